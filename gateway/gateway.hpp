@@ -1,0 +1,47 @@
+// The service gateway's public face (module `network`): the start-up step that builds the
+// process-wide GatewayState, and the api_request command itself.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/result.hpp"
+
+namespace lumra::network {
+
+// The command's argument, already decoded by the dispatch. Headers keep the order the page's
+// JSON object had them in; the gateway walks them in byte order of the name itself.
+struct ApiRequest {
+  std::string url;
+  std::string method;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::uint8_t> body;
+};
+
+// Headers are lower-case names in ascending byte order, one value each.
+struct ApiResponse {
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::uint8_t> body;
+};
+
+struct GatewaySettings {
+  std::string api_base;                   // https://host[:port]/api/v1
+  std::filesystem::path data_dir;         // the per-user application data folder
+  std::string trust_anchor_pem;           // extra CA to trust besides the system store; may be empty
+};
+
+class GatewayState;
+
+// Creates the data folder, deletes a leftover `.cookies`, loads `session.dpapi`, builds the
+// HTTP client and parses the API base. A failure is the cause, for the shell's fatal message.
+Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& settings);
+
+// Runs one api_request to completion on the calling (worker) thread.
+Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request);
+
+}  // namespace lumra::network

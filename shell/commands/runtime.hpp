@@ -1,0 +1,27 @@
+// The asynchronous runtime that asynchronous commands run on: a worker pool for command tasks and
+// a separate pool for work that blocks a thread for long (the loopback sign-in listener).
+#pragma once
+
+#include <boost/asio/thread_pool.hpp>
+
+namespace lumra::shell {
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  boost::asio::thread_pool& workers() { return workers_; }
+  boost::asio::thread_pool& blocking() { return blocking_; }
+
+  // Waits for every queued and running task to finish.
+  void shutdown();
+
+ private:
+  boost::asio::thread_pool workers_;
+  boost::asio::thread_pool blocking_;
+};
+
+}  // namespace lumra::shell

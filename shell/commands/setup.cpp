@@ -1,0 +1,34 @@
+#include "shell/commands/setup.hpp"
+
+#include "gateway/gateway.hpp"
+#include "lumra/build_config.hpp"
+#include "platform/core/app_data_folder.hpp"
+
+namespace lumra::shell {
+
+Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrides& overrides) {
+  std::filesystem::path data_dir;
+  if (overrides.data_dir) {
+    data_dir = *overrides.data_dir;
+  } else {
+    auto folder = platform::app_data_folder(config::app_identifier);
+    if (!folder) return fail(folder.error());
+    data_dir = *folder;
+  }
+
+  network::GatewaySettings settings;
+  settings.api_base = overrides.api_base.value_or(std::string(config::api_base));
+  settings.data_dir = std::move(data_dir);
+  settings.trust_anchor_pem = std::string(config::trust_anchor_pem);
+  if (!overrides.extra_ca_pem.empty()) {
+    if (!settings.trust_anchor_pem.empty()) settings.trust_anchor_pem += "\n";
+    settings.trust_anchor_pem += overrides.extra_ca_pem;
+  }
+  return network::initialise_gateway(settings);
+}
+
+std::string setup_failure_text(const std::string& cause) {
+  return "Failed to setup app: error encountered during setup hook: " + cause;
+}
+
+}  // namespace lumra::shell

@@ -1,0 +1,30 @@
+// The start-up step shared by the window and the headless command host: prepares the data
+// folder and builds the gateway state. The window passes no overrides; only the test host does.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/result.hpp"
+
+namespace lumra::network {
+class GatewayState;
+}
+
+namespace lumra::shell {
+
+struct SetupOverrides {
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::string> api_base;
+  std::string extra_ca_pem;
+};
+
+// The error is the cause, for "Failed to setup app: error encountered during setup hook: ".
+Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrides& overrides = {});
+
+// The fatal line a failed start-up step writes to the standard error stream.
+std::string setup_failure_text(const std::string& cause);
+
+}  // namespace lumra::shell

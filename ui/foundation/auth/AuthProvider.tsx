@@ -1,0 +1,190 @@
+import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { apiClient, type ApiError, type RequestConfig } from '../apiClient';
+import {
+  advanceGeneration,
+  checkGeneration,
+  currentGeneration,
+  failureStatus,
+  getAccessToken,
+  refreshSession,
+  setAccessToken,
+  tokenFrom,
+  type SessionAnswer,
+} from './session';
+
+/** The `data` of `/auth/me`, stored as received. */
+export interface User {
+  id?: number | string;
+  name?: string;
+  email?: string;
+  role?: string;
+  account_status?: string;
+  [key: string]: unknown;
+}
+
+/** What the Google desktop flow yields and `/auth/google/desktop` takes. */
+export interface OAuthWaitResult {
+  client_id: string;
+  code: string;
+  code_verifier: string;
+  redirect_uri: string;
+}
+
+export type GoogleCredential = OAuthWaitResult | (() => OAuthWaitResult | Promise<OAuthWaitResult>);
+
+export interface AuthValue {
+  user: User | null;
+  loading: boolean;
+  startupError: string;
+  login(email: string, password: string): Promise<{ user: User }>;
+  register(name: string, email: string, password: string): Promise<void>;
+  loginWithGoogle(credential: GoogleCredential): Promise<{ user: User }>;
+  logout(): Promise<void>;
+}
+
+export const RESTORE_FAILED = 'Sesi belum dapat dipulihkan. Periksa koneksi dan muat ulang aplikasi.';
+
+// Keys an older build kept tokens under; nothing secret may stay in page storage.
+const LEGACY_KEYS = ['jwt_token', 'token', 'access_token', 'refresh_token'];
+
+// Requests whose 401 means "credentials refused", not "token expired".
+const NEVER_REFRESHED = ['/auth/login', '/auth/register', '/auth/google', '/auth/refresh', '/auth/logout', '/account/deletion'];
+
+const AuthContext = createContext<AuthValue | null>(null);
+
+export function useAuth(): AuthValue | null {
+  return useContext(AuthContext);
+}
+
+/** For screens that only ever render inside the provider. */
+export function useRequiredAuth(): AuthValue {
+  const auth = useAuth();
+  if (!auth) throw new Error('AuthProvider tidak ditemukan.');
+  return auth;
+}
+
+export function AuthProvider({ children }: { children: ReactNode }) {
+  const [user, setUser] = useState<User | null>(null);
+  const [loading, setLoading] = useState(true);
+  const [startupError, setStartupError] = useState('');
+
+  useEffect(() => {
+    const handle = apiClient.interceptors.response.use(undefined, async (failure: unknown) => {
+      const captured = currentGeneration();
+      const error = failure as ApiError;
+      const envelopeData = error?.response?.data?.data as { code?: unknown } | null | undefined;
+      if (envelopeData?.code === 'ACCOUNT_PENDING_DELETION') {
+        setUser((current) => (current ? { ...current, account_status: 'pending_deletion' } : current));
+      }
+      const config: RequestConfig | undefined = error?.config;
+      if (
+        error?.response?.status !== 401 ||
+        !config ||
+        config._retried ||
+        NEVER_REFRESHED.some((fragment) => String(config.url).includes(fragment))
+      ) {
+        throw failure;
+      }
+      config._retried = true;
+      try {
+        const current = getAccessToken();
+        // Another caller already renewed the token since this request left: reuse it.
+        const token = current && config._authHeader !== `Bearer ${current}` ? current : await refreshSession();
+        checkGeneration(captured);
+        return await apiClient({ ...config, headers: { ...(config.headers ?? {}), Authorization: `Bearer ${token}` } });
+      } catch (next) {
+        if (captured === currentGeneration() && failureStatus(next) === 401) {
+          setAccessToken(null);
+          setUser(null);
+        }
+        throw next;
+      }
+    });
+
+    for (const key of LEGACY_KEYS) {
+      try {
+        window.localStorage.removeItem(key);
+      } catch {
+        // Storage may be unavailable; nothing to clean then.
+      }
+    }
+    let alive = true;
+    const captured = currentGeneration();
+    (async () => {
+      try {
+        await refreshSession();
+        const me = await apiClient.get<User>('/auth/me');
+        checkGeneration(captured);
+        if (alive) setUser(me.data?.data ?? null);
+      } catch (error) {
+        if (alive && captured === currentGeneration()) {
+          if (failureStatus(error) === 401) {
+            setAccessToken(null);
+            setUser(null);
+          } else {
+            setStartupError(RESTORE_FAILED);
+          }
+        }
+      } finally {
+        if (alive) setLoading(false);
+      }
+    })();
+
+    return () => {
+      alive = false;
+      apiClient.interceptors.response.eject(handle);
+    };
+  }, []);
+
+  const value = useMemo<AuthValue>(() => {
+    async function completeSignIn(answer: SessionAnswer | null | undefined, captured: number) {
+      checkGeneration(captured);
+      setAccessToken(tokenFrom(answer));
+      const me = await apiClient.get<User>('/auth/me');
+      checkGeneration(captured);
+      const record = me.data?.data;
+      setStartupError('');
+      setUser(record);
+      return { user: record };
+    }
+
+    return {
+      user,
+      loading,
+      startupError,
+      async login(email, password) {
+        const captured = advanceGeneration();
+        const result = await apiClient.post<SessionAnswer>('/auth/login', { email, password });
+        return completeSignIn(result.data?.data, captured);
+      },
+      async register(name, email, password) {
+        await apiClient.post('/auth/register', { name, email, password });
+      },
+      async loginWithGoogle(credential) {
+        const captured = advanceGeneration();
+        const result = typeof credential === 'function' ? await credential() : credential;
+        checkGeneration(captured);
+        const answer = await apiClient.post<SessionAnswer>('/auth/google/desktop', {
+          client_id: result.client_id,
+          code: result.code,
+          code_verifier: result.code_verifier,
+          redirect_uri: result.redirect_uri,
+        });
+        return completeSignIn(answer.data?.data, captured);
+      },
+      async logout() {
+        advanceGeneration();
+        setAccessToken(null);
+        setUser(null);
+        setStartupError('');
+        try {
+          await apiClient.post('/auth/logout', {});
+        } catch {
+          // Signing out locally never depends on the service.
+        }
+      },
+    };
+  }, [user, loading, startupError]);
+
+  return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
+}

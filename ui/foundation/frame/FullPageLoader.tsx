@@ -1,0 +1,9 @@
+export function FullPageLoader() {
+  return (
+    <div className="full-page-loader">
+      <span className="full-page-brand">Lumra</span>
+      <span className="spinner" aria-hidden="true" />
+      <span>Memuat…</span>
+    </div>
+  );
+}

@@ -1,0 +1,79 @@
+import { useState, type FormEvent } from 'react';
+import { Link, useLocation, useNavigate, useSearchParams } from 'react-router';
+import { useRequiredAuth } from '../auth/AuthProvider';
+import { googleFailureText, serviceMessage } from './failureText';
+import { GoogleSignInPart } from './GoogleSignInPart';
+import { googleDesktopSignIn } from './googleDesktopSignIn';
+import { safeRedirectPath } from './safeRedirectPath';
+
+export function LoginPage() {
+  const { login, loginWithGoogle } = useRequiredAuth();
+  const location = useLocation();
+  const navigate = useNavigate();
+  const [params] = useSearchParams();
+  const from = (location.state as { from?: unknown } | null)?.from;
+  const target = safeRedirectPath(from ?? params.get('redirect'));
+
+  const [email, setEmail] = useState('');
+  const [password, setPassword] = useState('');
+  const [error, setError] = useState('');
+  const [submitting, setSubmitting] = useState(false);
+  const [googleBusy, setGoogleBusy] = useState(false);
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    setError('');
+    setSubmitting(true);
+    try {
+      await login(email, password);
+      navigate(target, { replace: true });
+    } catch (failure) {
+      setError(serviceMessage(failure) || 'Email atau kata sandi tidak cocok.');
+    } finally {
+      setSubmitting(false);
+    }
+  }
+
+  async function google() {
+    setError('');
+    setGoogleBusy(true);
+    try {
+      await loginWithGoogle(googleDesktopSignIn);
+      navigate(target, { replace: true });
+    } catch (failure) {
+      setError(googleFailureText(failure, 'Masuk lewat Google gagal. Coba lagi.'));
+    } finally {
+      setGoogleBusy(false);
+    }
+  }
+
+  const registerLink = target === '/' ? '/register' : `/register?redirect=${encodeURIComponent(target)}`;
+  return (
+    <section className="auth" aria-label="Akun Lumra">
+      <div className="auth-kartu">
+        <h1>Masuk</h1>
+        <p className="lede">Lanjutkan jadwal belajar Anda dari terakhir kali.</p>
+        {error && <div className="alert alert-danger mb-4">{error}</div>}
+        <form onSubmit={submit}>
+          <div className="baris">
+            <label htmlFor="email">Email</label>
+            <input id="email" type="email" autoComplete="email" required autoFocus value={email}
+              onChange={(e) => setEmail(e.target.value)} />
+          </div>
+          <div className="baris">
+            <label htmlFor="password">Kata sandi</label>
+            <input id="password" type="password" autoComplete="current-password" required value={password}
+              onChange={(e) => setPassword(e.target.value)} />
+          </div>
+          <button type="submit" className="primary" disabled={submitting}>
+            {submitting ? 'Memproses…' : 'Masuk'}
+          </button>
+        </form>
+        <GoogleSignInPart label="Masuk dengan Google" busy={googleBusy} onStart={google} />
+        <p className="auth-kaki">
+          Belum punya akun? <Link to={registerLink}>Daftar gratis</Link>
+        </p>
+      </div>
+    </section>
+  );
+}

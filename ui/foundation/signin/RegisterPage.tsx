@@ -1,0 +1,84 @@
+import { useState, type FormEvent } from 'react';
+import { Link, useNavigate, useSearchParams } from 'react-router';
+import { useRequiredAuth } from '../auth/AuthProvider';
+import { googleFailureText, serviceMessage } from './failureText';
+import { GoogleSignInPart } from './GoogleSignInPart';
+import { googleDesktopSignIn } from './googleDesktopSignIn';
+import { safeRedirectPath } from './safeRedirectPath';
+
+export function RegisterPage() {
+  const { register, login, loginWithGoogle } = useRequiredAuth();
+  const navigate = useNavigate();
+  const [params] = useSearchParams();
+  const target = safeRedirectPath(params.get('redirect'));
+
+  const [name, setName] = useState('');
+  const [email, setEmail] = useState('');
+  const [password, setPassword] = useState('');
+  const [error, setError] = useState('');
+  const [submitting, setSubmitting] = useState(false);
+  const [googleBusy, setGoogleBusy] = useState(false);
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    setError('');
+    setSubmitting(true);
+    try {
+      await register(name, email, password);
+      await login(email, password);
+      navigate(target);
+    } catch (failure) {
+      setError(serviceMessage(failure) || 'Pendaftaran gagal. Coba lagi.');
+    } finally {
+      setSubmitting(false);
+    }
+  }
+
+  async function google() {
+    setError('');
+    setGoogleBusy(true);
+    try {
+      await loginWithGoogle(googleDesktopSignIn);
+      navigate(target);
+    } catch (failure) {
+      setError(googleFailureText(failure, 'Pendaftaran lewat Google gagal. Coba lagi atau pakai formulir di atas.'));
+    } finally {
+      setGoogleBusy(false);
+    }
+  }
+
+  const loginLink = target === '/' ? '/login' : `/login?redirect=${encodeURIComponent(target)}`;
+  return (
+    <section className="auth" aria-label="Akun Lumra">
+      <div className="auth-kartu">
+        <h1>Buat akun</h1>
+        {error && <div className="alert alert-danger mb-4">{error}</div>}
+        <form onSubmit={submit}>
+          <div className="baris">
+            <label htmlFor="name">Nama lengkap</label>
+            <input id="name" type="text" autoComplete="name" required autoFocus value={name}
+              onChange={(e) => setName(e.target.value)} />
+          </div>
+          <div className="baris">
+            <label htmlFor="email">Email</label>
+            <input id="email" type="email" autoComplete="email" required value={email}
+              onChange={(e) => setEmail(e.target.value)} />
+          </div>
+          <div className="baris">
+            <label htmlFor="password">Kata sandi</label>
+            <input id="password" type="password" autoComplete="new-password" minLength={6} required value={password}
+              onChange={(e) => setPassword(e.target.value)} />
+            <small className="muted">Minimal 6 karakter.</small>
+          </div>
+          <button type="submit" className="primary" disabled={submitting}>
+            {submitting ? 'Memproses…' : 'Daftar sekarang'}
+          </button>
+        </form>
+        <GoogleSignInPart label="Daftar dengan Google" busy={googleBusy} onStart={google} />
+        <p className="auth-kaki">
+          Sudah punya akun? <Link to={loginLink}>Masuk</Link>
+        </p>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,71 @@
+import { brotliCompressSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Plugin } from 'vite';
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+import { contentSecurityPolicy, readBuildSettings } from './buildSettings.ts';
+
+// Writes the page security policy into the start page.
+function startPagePolicy(apiBase: string): Plugin {
+  return {
+    name: 'lumra-start-page-policy',
+    transformIndexHtml: (html) => html.replace('%LUMRA_CSP%', contentSecurityPolicy(apiBase)),
+  };
+}
+
+// Prints the script bundle's size as shipped: uncompressed and Brotli-compressed
+// (the executable stores every asset Brotli-compressed).
+function bundleSizeReport(): Plugin {
+  let outDir = 'dist';
+  return {
+    name: 'lumra-bundle-size',
+    apply: 'build',
+    configResolved(config) {
+      outDir = config.build.outDir;
+    },
+    writeBundle(_options, bundle) {
+      for (const file of Object.values(bundle)) {
+        if (file.type !== 'chunk' && !file.fileName.endsWith('.css')) continue;
+        const bytes = readFileSync(join(outDir, file.fileName));
+        const kb = (n: number) => `${(n / 1024).toFixed(1)} KB`;
+        console.log(`lumra bundle ${file.fileName}: ${kb(bytes.length)} uncompressed, ${kb(brotliCompressSync(bytes).length)} brotli`);
+      }
+    },
+  };
+}
+
+export default defineConfig(({ mode }) => {
+  const settings = readBuildSettings(process.env, mode);
+  return {
+    base: '/',
+    plugins: [react(), startPagePolicy(settings.apiBase), bundleSizeReport()],
+    define: {
+      __LUMRA_API_BASE__: JSON.stringify(settings.apiBase),
+      __LUMRA_GOOGLE_CLIENT_ID__: JSON.stringify(settings.googleClientId),
+    },
+    build: {
+      outDir: process.env.LUMRA_UI_OUT_DIR || 'dist',
+      emptyOutDir: true,
+      cssCodeSplit: false,
+      modulePreload: false,
+      reportCompressedSize: false,
+      rolldownOptions: {
+        output: {
+          // One style sheet named like the bundle; fonts keep their family names.
+          assetFileNames: (asset: { names?: string[] }) =>
+            (asset.names ?? []).some((name) => name.endsWith('.css'))
+              ? 'assets/index-[hash][extname]'
+              : 'assets/[name]-[hash][extname]',
+        },
+      },
+    },
+    test: {
+      environment: 'jsdom',
+      globals: true,
+      setupFiles: ['./vitest.setup.ts'],
+      include: ['foundation/**/*.test.{ts,tsx}'],
+      restoreMocks: true,
+    },
+  };
+});

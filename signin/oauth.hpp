@@ -30,5 +30,8 @@ Result<OAuthBeginResult> begin(AttemptSlot& slot, const std::string& client_id);
 Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id);
 // Synchronous: drops the attempt when the id matches; always succeeds (JSON null).
 void cancel(AttemptSlot& slot, const std::string& attempt_id);
+// The same, but reports the one refusal the command has: a slot put out of service by an
+// internal fault ("Proses masuk Google tidak tersedia."). An unmatched id is still a success.
+Status cancel_checked(AttemptSlot& slot, const std::string& attempt_id);
 
 }  // namespace lumra::oauth

@@ -1,0 +1,112 @@
+#include "signin/oauth.hpp"
+
+#include <exception>
+
+#include "signin/attempt_slot.hpp"
+#include "signin/authorization_url.hpp"
+#include "signin/callback_listener.hpp"
+#include "signin/google.hpp"
+#include "signin/loopback_socket.hpp"
+#include "signin/oauth_internal.hpp"
+#include "signin/pkce.hpp"
+
+namespace lumra::oauth {
+namespace {
+
+constexpr std::string_view kConfigInvalid = "Konfigurasi login Google desktop tidak sah.";
+// The system generator refusing is no sign-in problem the user can act on; this is the
+// generic sentence for it.
+constexpr std::string_view kNotPrepared = "Proses masuk Google belum dapat disiapkan.";
+constexpr std::string_view kListenerBroke = "Respons Google belum dapat diproses. Coba lagi.";
+
+struct RandomValues {
+  std::string verifier;
+  std::string state;
+  std::string attempt_id;
+};
+
+// Drawn in this order, each from its own request to the generator.
+RandomValues draw_random_values() {
+  RandomValues values;
+  values.verifier = random_token(kVerifierBytes);
+  values.state = random_token(kStateBytes);
+  values.attempt_id = random_token(kAttemptIdBytes);
+  return values;
+}
+
+}  // namespace
+
+std::shared_ptr<AttemptSlot> make_attempt_slot() { return std::make_shared<AttemptSlot>(); }
+
+Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& client_id,
+                                     Clock::time_point deadline) {
+  if (!is_valid_client_id(client_id)) return fail(std::string(kConfigInvalid));
+
+  // Everything is prepared before the slot's lock is taken; the lock only covers the swap.
+  auto listener = bind_loopback_listener();
+  if (!listener) return fail(listener.error());
+  auto port = listener_port(*listener);
+  if (!port) return fail(port.error());
+
+  RandomValues random;
+  try {
+    random = draw_random_values();
+  } catch (const std::exception&) {
+    return fail(std::string(kNotPrepared));
+  }
+
+  std::string redirect = redirect_uri(*port);
+  std::string challenge = code_challenge(random.verifier);
+  auto url = authorization_url(google::kAuthorizationEndpoint,
+                               {client_id, redirect, challenge, random.state});
+  if (!url) return fail(url.error());
+
+  OAuthBeginResult result{std::move(*url), random.attempt_id};
+  Status stored = slot.store(PendingOAuth{
+      .code_verifier = std::move(random.verifier),
+      .state = std::move(random.state),
+      .attempt_id = std::move(random.attempt_id),
+      .client_id = client_id,
+      .deadline = deadline,
+      .listener = std::move(*listener),
+      .port = *port,
+  });
+  if (!stored) return fail(stored.error());
+  return result;
+}
+
+Result<OAuthBeginResult> begin(AttemptSlot& slot, const std::string& client_id) {
+  return begin_until(slot, client_id, Clock::now() + kAttemptLifetime);
+}
+
+Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id) {
+  auto taken = slot.take(attempt_id);
+  if (!taken) return fail(taken.error());
+  PendingOAuth attempt = std::move(*taken);
+
+  auto code = [&]() -> Result<std::string> {
+    try {
+      return listen_for_callback(std::move(attempt.listener), attempt.state, attempt.deadline);
+    } catch (...) {
+      // The listening socket was closed on the way out; only the sentence is left to give.
+      return fail(std::string(kListenerBroke));
+    }
+  }();
+  if (!code) return fail(code.error());
+  return OAuthWaitResult{
+      .client_id = std::move(attempt.client_id),
+      .code = std::move(*code),
+      .code_verifier = std::move(attempt.code_verifier),
+      .redirect_uri = redirect_uri(attempt.port),
+  };
+}
+
+Status cancel_checked(AttemptSlot& slot, const std::string& attempt_id) {
+  return slot.discard(attempt_id);
+}
+
+void cancel(AttemptSlot& slot, const std::string& attempt_id) {
+  (void)cancel_checked(slot, attempt_id);
+}
+
+}  // namespace lumra::oauth

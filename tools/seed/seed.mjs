@@ -1,9 +1,10 @@
 // The whole seed of one version, as file name -> file text.
+import { buildPsikotes } from './subjects/psikotes.mjs';
 import { buildMatematika } from './subjects/matematika.mjs';
 
 export const SEED_VERSION = 1;
 
-const BUILDERS = [buildMatematika];
+const BUILDERS = [buildPsikotes, buildMatematika];
 
 const asJson = (value) => JSON.stringify(value, null, 2) + '\n';
 

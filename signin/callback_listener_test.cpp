@@ -1,5 +1,6 @@
 #include "signin/callback_listener.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -229,6 +230,27 @@ TEST(CallbackListener, PeersThatHangUpDoNotDisturbIt) {
   auto code = run.outcome();
   ASSERT_TRUE(code) << code.error();
   EXPECT_EQ(*code, "still");
+}
+
+TEST(CallbackListener, ASocketThatCannotListenEndsWithTheReceiveFailure) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[1]);
+  struct Case {
+    const char* name;
+    UniqueFd fd;
+  };
+  Case cases[] = {
+      {"no descriptor", UniqueFd()},
+      {"socket not listening", UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))},
+      {"not a socket", UniqueFd(pipe_ends[0])},
+  };
+  for (auto& c : cases) {
+    auto outcome = listen_for_callback(std::move(c.fd), kState, Clock::now() + 5s);
+    ASSERT_FALSE(outcome) << c.name;
+    EXPECT_EQ(outcome.error(), "Respons Google belum dapat diterima.") << c.name;
+  }
+  EXPECT_EQ(::fcntl(pipe_ends[0], F_GETFD), -1) << "the listener closes what it was given";
 }
 
 TEST(CallbackListener, LeavesNoDescriptorBehind) {

@@ -1,7 +1,5 @@
 #include "signin/oauth.hpp"
 
-#include <exception>
-
 #include "signin/attempt_slot.hpp"
 #include "signin/authorization_url.hpp"
 #include "signin/callback_listener.hpp"
@@ -14,9 +12,6 @@ namespace lumra::oauth {
 namespace {
 
 constexpr std::string_view kConfigInvalid = "Konfigurasi login Google desktop tidak sah.";
-// The system generator refusing is no sign-in problem the user can act on; this is the
-// generic sentence for it.
-constexpr std::string_view kNotPrepared = "Proses masuk Google belum dapat disiapkan.";
 constexpr std::string_view kListenerBroke = "Respons Google belum dapat diproses. Coba lagi.";
 
 struct RandomValues {
@@ -25,13 +20,16 @@ struct RandomValues {
   std::string attempt_id;
 };
 
-// Drawn in this order, each from its own request to the generator.
-RandomValues draw_random_values() {
-  RandomValues values;
-  values.verifier = random_token(kVerifierBytes);
-  values.state = random_token(kStateBytes);
-  values.attempt_id = random_token(kAttemptIdBytes);
-  return values;
+// Drawn in this order, each from its own request to the generator. A generator that does not
+// answer is no sign-in problem; its own sentence is passed on.
+Result<RandomValues> draw_random_values() {
+  auto verifier = random_token(kVerifierBytes);
+  if (!verifier) return fail(verifier.error());
+  auto state = random_token(kStateBytes);
+  if (!state) return fail(state.error());
+  auto attempt_id = random_token(kAttemptIdBytes);
+  if (!attempt_id) return fail(attempt_id.error());
+  return RandomValues{std::move(*verifier), std::move(*state), std::move(*attempt_id)};
 }
 
 }  // namespace
@@ -48,12 +46,9 @@ Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& clien
   auto port = listener_port(*listener);
   if (!port) return fail(port.error());
 
-  RandomValues random;
-  try {
-    random = draw_random_values();
-  } catch (const std::exception&) {
-    return fail(std::string(kNotPrepared));
-  }
+  auto drawn = draw_random_values();
+  if (!drawn) return fail(drawn.error());
+  RandomValues& random = *drawn;
 
   std::string redirect = redirect_uri(*port);
   std::string challenge = code_challenge(random.verifier);

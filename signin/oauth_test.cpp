@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/core/base64.hpp"
 #include "signin/attempt_slot.hpp"
 #include "signin/oauth_internal.hpp"
 #include "signin/pkce.hpp"
@@ -111,7 +112,9 @@ TEST(SignIn, TheBrowsersCallbackCompletesTheWait) {
   // The verifier is 64 random bytes and is the one the challenge was made from.
   EXPECT_EQ(result->code_verifier.size(), 86u);
   EXPECT_TRUE(is_base64url(result->code_verifier));
-  EXPECT_EQ(decode_base64url(result->code_verifier).size(), 64u);
+  auto verifier_bytes = platform::base64url_decode(result->code_verifier);
+  ASSERT_TRUE(verifier_bytes);
+  EXPECT_EQ(verifier_bytes->size(), 64u);
   EXPECT_EQ(code_challenge(result->code_verifier), url.by_name["code_challenge"]);
 
   EXPECT_EQ(connect_loopback(url.port), -1);

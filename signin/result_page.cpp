@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "signin/pkce.hpp"
+#include "platform/core/base64.hpp"
+#include "platform/core/sha256.hpp"
 
 namespace lumra::oauth {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::string_view kScript = "history.replaceState(null, '', '/');";
 
 const std::string& script_hash() {
-  static const std::string hash = base64(sha256(kScript));
+  static const std::string hash = platform::base64_encode(platform::sha256(kScript));
   return hash;
 }
 

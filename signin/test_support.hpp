@@ -1,10 +1,9 @@
-// Test-only helpers: a raw-socket client playing the browser, a response splitter, base64url
-// decoding and a count of the process's open descriptors.
+// Test-only helpers: a raw-socket client playing the browser, a response splitter, an alphabet
+// check and a count of the process's open descriptors.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,22 +23,6 @@ inline bool is_base64url(std::string_view text) {
     if (!ok) return false;
   }
   return true;
-}
-
-inline std::string decode_base64url(std::string text) {
-  for (char& c : text) {
-    if (c == '-') c = '+';
-    if (c == '_') c = '/';
-  }
-  std::size_t padding = (4 - text.size() % 4) % 4;
-  text.append(padding, '=');
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()));
-  if (n < 0) return {};
-  out.resize(static_cast<std::size_t>(n) - padding);
-  return out;
 }
 
 // A connected client socket, or -1 with errno set (ECONNREFUSED once the port is closed).

@@ -2,14 +2,20 @@
 // process-wide GatewayState, and the api_request command itself.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/result.hpp"
+
+namespace lumra::platform {
+class DataProtection;
+}
 
 namespace lumra::network {
 
@@ -33,6 +39,11 @@ struct GatewaySettings {
   std::string api_base;                   // https://host[:port]/api/v1
   std::filesystem::path data_dir;         // the per-user application data folder
   std::string trust_anchor_pem;           // extra CA to trust besides the system store; may be empty
+  // Seals the session file; null: this user's own protection, keyed in the Secret Service or a
+  // key file in data_dir.
+  std::shared_ptr<platform::DataProtection> protection;
+  // The cookie jar's notion of now; null: the system clock.
+  std::function<std::chrono::system_clock::time_point()> clock;
 };
 
 class GatewayState;

@@ -1,0 +1,252 @@
+// The api_request command: confine the URL, bound the sizes, check the method, lend the jar's
+// cookies, send, take over a new refresh cookie, and hand the answer back.
+#include <algorithm>
+#include <array>
+#include <boost/url/parse.hpp>
+#include <string_view>
+#include <system_error>
+
+#include "gateway/gateway.hpp"
+#include "gateway/gateway_state.hpp"
+#include "gateway/limits.hpp"
+#include "gateway/session_store.hpp"
+
+namespace lumra::network {
+namespace {
+
+constexpr std::string_view invalid_url = "Alamat API tidak sah.";
+constexpr std::string_view outside_base = "Alamat API berada di luar konfigurasi Lumra.";
+constexpr std::string_view request_too_large = "Ukuran permintaan terlalu besar.";
+constexpr std::string_view invalid_method = "Metode API tidak sah.";
+constexpr std::string_view method_not_allowed = "Metode API tidak diizinkan.";
+constexpr std::string_view session_unavailable = "Sesi tidak tersedia.";
+constexpr std::string_view cannot_connect =
+    "Tidak dapat terhubung ke Lumra. Periksa koneksi lalu coba lagi.";
+constexpr std::string_view session_changed = "Sesi sudah berubah. Silakan masuk kembali.";
+constexpr std::string_view response_too_large = "Respons server terlalu besar.";
+constexpr std::string_view response_unreadable = "Respons server belum dapat dibaca.";
+
+constexpr std::array<std::string_view, 5> allowed_methods = {"GET", "POST", "PUT", "PATCH", "DELETE"};
+constexpr std::array<std::string_view, 3> forwarded_headers = {"accept", "content-type",
+                                                               "authorization"};
+constexpr std::array<std::string_view, 4> session_path_endings = {
+    "/auth/login", "/auth/google", "/auth/google/desktop", "/auth/logout"};
+constexpr std::string_view refresh_cookie = "lumra_refresh";
+constexpr std::string_view refresh_removal = "lumra_refresh=; Max-Age=0; Path=/api/v1/auth";
+
+Failure failure(std::string_view text) { return fail(std::string(text)); }
+
+std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool byte_less(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+std::uint16_t effective_port(boost::urls::url_view url) {
+  if (url.has_port() && !url.port().empty()) return url.port_number();
+  return url.scheme_id() == boost::urls::scheme::https ? 443 : url.scheme_id() == boost::urls::scheme::http ? 80 : 0;
+}
+
+bool same_origin(boost::urls::url_view a, boost::urls::url_view b) {
+  return lower_ascii(a.scheme()) == lower_ascii(b.scheme()) &&
+         lower_ascii(a.encoded_host()) == lower_ascii(b.encoded_host()) &&
+         effective_port(a) == effective_port(b);
+}
+
+bool under_api_base(boost::urls::url_view url, boost::urls::url_view base) {
+  std::string prefix(base.encoded_path());
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  prefix += '/';
+  return same_origin(url, base) && std::string_view(url.encoded_path()).starts_with(prefix) &&
+         url.encoded_user().empty() && !url.has_password() &&
+         url.scheme_id() == boost::urls::scheme::https;
+}
+
+bool is_token_char(unsigned char c) {
+  if (c >= '0' && c <= '9') return true;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool is_token(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return is_token_char(static_cast<unsigned char>(c));
+  });
+}
+
+bool has_control_byte(std::string_view value) {
+  return std::any_of(value.begin(), value.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+  });
+}
+
+// Bytes 0x20 to 0x7E and tab: what a header value may hold to reach the page or the jar.
+bool is_visible_text(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c == '\t' || (c >= 0x20 && c <= 0x7E);
+  });
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The page's headers, walked in byte order of the name; only three names go out.
+HeaderList forwarded(const ApiRequest& request, bool& sendable) {
+  std::vector<const std::pair<std::string, std::string>*> sorted;
+  for (const auto& header : request.headers) sorted.push_back(&header);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto* a, const auto* b) { return byte_less(a->first, b->first); });
+  HeaderList out;
+  for (const auto* header : sorted) {
+    const std::string name = lower_ascii(header->first);
+    if (std::find(forwarded_headers.begin(), forwarded_headers.end(), name) ==
+        forwarded_headers.end()) {
+      continue;
+    }
+    if (has_control_byte(header->second)) sendable = false;
+    out.emplace_back(header->first, header->second);
+  }
+  return out;
+}
+
+// Response headers for the page: no set-cookie, visible text only, one value per name (the
+// last one received), names in byte order.
+HeaderList page_headers(const HeaderList& received) {
+  HeaderList kept;
+  for (const auto& [name, value] : received) {
+    if (name != "set-cookie" && is_visible_text(value)) kept.emplace_back(name, value);
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const auto& a, const auto& b) { return byte_less(a.first, b.first); });
+  HeaderList merged;
+  for (auto& header : kept) {
+    if (!merged.empty() && merged.back().first == header.first) {
+      merged.back().second = std::move(header.second);
+    } else {
+      merged.push_back(std::move(header));
+    }
+  }
+  return merged;
+}
+
+// std::mutex reports a lock it cannot take by throwing; that is the "unusable" case.
+std::optional<std::unique_lock<std::mutex>> lock_jar(GatewayState& state) {
+  try {
+    return std::unique_lock<std::mutex>(state.cookies_mutex);
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) {
+  auto parsed = boost::urls::parse_uri(request.url);
+  if (!parsed) return failure(invalid_url);
+  boost::urls::url url(*parsed);
+  url.normalize_path();
+  if (!under_api_base(url, state.api_base)) return failure(outside_base);
+  if (request.body.size() > max_request_body) return failure(request_too_large);
+  if (!is_token(request.method)) return failure(invalid_method);
+  if (std::find(allowed_methods.begin(), allowed_methods.end(), request.method) ==
+      allowed_methods.end()) {
+    return failure(method_not_allowed);
+  }
+
+  HttpExchange exchange;
+  exchange.method = request.method;
+  exchange.url = std::string(url.buffer());
+  bool sendable = true;
+  exchange.headers = forwarded(request, sendable);
+  exchange.body = request.body;
+  exchange.body_limit = max_response_body;
+
+  const std::string_view path = url.encoded_path();
+  std::uint64_t generation = 0;
+  {
+    auto lock = lock_jar(state);
+    if (!lock) return failure(session_unavailable);
+    const CookiePairs cookies = state.cookies.cookies_for(url);
+    if (!cookies.empty()) {
+      std::string header;
+      for (const auto& [name, value] : cookies) {
+        if (!header.empty()) header += "; ";
+        header += name + "=" + value;
+      }
+      exchange.headers.emplace_back("Cookie", std::move(header));
+    }
+    if (std::any_of(session_path_endings.begin(), session_path_endings.end(),
+                    [&](std::string_view ending) { return path.ends_with(ending); })) {
+      state.session_generation.fetch_add(1);
+    }
+    generation = state.session_generation.load();
+    if (path.ends_with("/auth/logout")) {
+      // The Cookie header above still carries the old refresh cookie: the service needs it to
+      // end the session on its side.
+      state.cookies.store(refresh_removal, url);
+      if (auto saved = persist_session(state, state.cookies); !saved) return fail(saved.error());
+    }
+  }
+  if (!sendable) return failure(cannot_connect);
+
+  std::optional<std::string> takeover_failure;
+  exchange.on_head = [&](const ResponseHead& head) {
+    // A sign-in or sign-out that started after this request owns the session now.
+    if (state.session_generation.load() != generation) return true;
+    auto lock = lock_jar(state);
+    if (!lock) {
+      takeover_failure = session_unavailable;
+      return false;
+    }
+    // Checked again under the lock: one may have started between the two reads.
+    if (state.session_generation.load() != generation) {
+      takeover_failure = session_changed;
+      return false;
+    }
+    bool changed = false;
+    for (const auto& [name, value] : head.headers) {
+      if (name != "set-cookie" || !is_visible_text(value)) continue;
+      const std::size_t equals = value.find('=');
+      if (equals == std::string::npos) continue;
+      if (trim(std::string_view(value).substr(0, equals)) != refresh_cookie) continue;
+      state.cookies.store(value, url);
+      changed = true;
+    }
+    if (changed) {
+      if (auto saved = persist_session(state, state.cookies); !saved) {
+        takeover_failure = saved.error();
+        return false;
+      }
+    }
+    return true;
+  };
+
+  ExchangeResult result = state.client->exchange(exchange);
+  switch (result.outcome) {
+    case ExchangeOutcome::no_response: return failure(cannot_connect);
+    case ExchangeOutcome::stopped_at_head: return fail(*takeover_failure);
+    case ExchangeOutcome::body_too_large: return failure(response_too_large);
+    case ExchangeOutcome::body_unreadable: return failure(response_unreadable);
+    case ExchangeOutcome::complete: break;
+  }
+  ApiResponse response;
+  response.status = result.head.status;
+  response.headers = page_headers(result.head.headers);
+  response.body = std::move(result.body);
+  return response;
+}
+
+}  // namespace lumra::network

@@ -1,0 +1,50 @@
+// Start-up: the data folder, the legacy cookie file, the saved jar, the HTTP client and the
+// API base, in that order.
+#include "gateway/gateway.hpp"
+
+#include <boost/url/parse.hpp>
+
+#include "gateway/gateway_state.hpp"
+#include "gateway/session_store.hpp"
+#include "lumra/build_config.hpp"
+#include "platform/core/files.hpp"
+
+namespace lumra::network {
+
+Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& settings) {
+  if (settings.data_dir.empty()) return fail("Folder data aplikasi tidak dapat ditentukan.");
+  if (auto created = platform::create_folders(settings.data_dir); !created) {
+    return fail(created.error());
+  }
+  // An earlier release kept cookies here in the clear; it is removed unread.
+  if (auto removed = platform::remove_file(settings.data_dir / legacy_cookie_file_name); !removed) {
+    return fail(removed.error());
+  }
+
+  const std::filesystem::path session_path = settings.data_dir / session_file_name;
+  std::shared_ptr<platform::DataProtection> protection = settings.protection;
+  if (!protection) {
+    protection = platform::make_data_protection({
+        .keyring_application = std::string(config::app_identifier),
+        .keyring_timeout = std::chrono::milliseconds(1500),
+        .key_file = settings.data_dir / "session.key",
+        .machine_id_file = "/etc/machine-id",
+    });
+  }
+  Clock clock = settings.clock ? settings.clock : system_clock();
+  CookieJar jar = load_session_jar(session_path, *protection, clock);
+
+  auto client = HttpClient::create({.trust_anchor_pem = settings.trust_anchor_pem,
+                                    .connect_timeout = std::chrono::seconds(15),
+                                    .total_timeout = std::chrono::seconds(90)});
+  if (!client) return fail(client.error());
+  auto api_base = boost::urls::parse_uri(settings.api_base);
+  if (!api_base) return fail("Alamat API Lumra tidak sah: " + settings.api_base);
+  boost::urls::url base(*api_base);
+  base.normalize_path();
+
+  return std::make_shared<GatewayState>(std::move(base), session_path, std::move(protection),
+                                        std::move(client.value()), std::move(jar));
+}
+
+}  // namespace lumra::network

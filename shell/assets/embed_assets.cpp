@@ -4,7 +4,8 @@
 //   embed_assets <input folder> <output .cpp> <output .bin> <function name>
 //
 // The blob is pulled in with the assembler's .incbin: a 1 MB array written as C++ text would
-// cost the compiler far more than the compression itself.
+// cost the compiler far more than the compression itself. The step runs on every build but
+// rewrites nothing when the folder's contents are unchanged, so nothing downstream rebuilds.
 #include <brotli/encode.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -90,10 +91,35 @@ int main(int argc, char** argv) {
     for (const auto& item : fs::recursive_directory_iterator(input))
       if (item.is_regular_file()) files.push_back(item.path());
 
+    std::sort(files.begin(), files.end());
+    // Fingerprint of names and contents: the expensive compression only runs when it changes.
+    EVP_MD_CTX* fingerprint = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(fingerprint, EVP_sha256(), nullptr);
+    std::size_t raw_total = 0;
+    for (const fs::path& file : files) {
+      const std::string name = fs::relative(file, input).generic_string() + '\0';
+      const std::string raw = read_file(file);
+      const std::string size = std::to_string(raw.size()) + '\0';
+      EVP_DigestUpdate(fingerprint, name.data(), name.size());
+      EVP_DigestUpdate(fingerprint, size.data(), size.size());
+      EVP_DigestUpdate(fingerprint, raw.data(), raw.size());
+      raw_total += raw.size();
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned digest_size = 0;
+    EVP_DigestFinal_ex(fingerprint, digest, &digest_size);
+    EVP_MD_CTX_free(fingerprint);
+    const std::string stamp = std::string(reinterpret_cast<char*>(digest), digest_size) + function;
+    const fs::path stamp_path = out_bin.string() + ".fingerprint";
+    if (fs::exists(out_cpp) && fs::exists(out_bin) && fs::exists(stamp_path) && read_file(stamp_path) == stamp) {
+      std::cout << "embedded " << files.size() << " files from " << input.generic_string() << " (unchanged): "
+                << raw_total << " bytes raw, " << fs::file_size(out_bin) << " bytes compressed\n";
+      return 0;
+    }
+
     std::vector<Entry> entries;
     std::vector<std::string> script_hashes;
     std::string blob;
-    std::size_t raw_total = 0;
     for (const fs::path& file : files) {
       const std::string raw = read_file(file);
       const std::string packed = brotli(raw);
@@ -104,7 +130,6 @@ int main(int argc, char** argv) {
       entry.raw = raw.size();
       if (is_script(entry.key)) script_hashes.push_back(sha256_source(raw));
       blob += packed;
-      raw_total += raw.size();
       entries.push_back(entry);
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -132,6 +157,7 @@ int main(int argc, char** argv) {
         << symbol << ", std::span<const std::string_view>(script_hashes, " << script_hashes.size() << ")};\n"
         << "  return table;\n}\n\n}  // namespace lumra::shell\n";
     std::ofstream(out_cpp) << cpp.str();
+    std::ofstream(stamp_path, std::ios::binary) << stamp;
 
     std::cout << "embedded " << entries.size() << " files from " << input.generic_string() << ": " << raw_total
               << " bytes raw, " << blob.size() << " bytes compressed\n";

@@ -1,0 +1,89 @@
+#include "platform/desktop/single_instance.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace lumra::platform {
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lumra-instance-XXXXXX";
+    runtime_dir_ = mkdtemp(pattern);
+    setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(runtime_dir_); }
+
+  // Runs the default main context until the condition holds or a second has passed.
+  static bool spin_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+    return done();
+  }
+
+  std::filesystem::path runtime_dir_;
+};
+
+TEST_F(SingleInstanceTest, LaterLaunchActivatesTheFirstAndStepsAside) {
+  int activations = 0;
+  auto first = SingleInstance::acquire("id.lumra.test", [&] { ++activations; });
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ((*first)->role(), SingleInstance::Role::first);
+
+  for (int launch = 1; launch <= 2; ++launch) {
+    auto later = SingleInstance::acquire("id.lumra.test", [] { FAIL() << "a later launch never activates"; });
+    ASSERT_TRUE(later.ok()) << later.error();
+    EXPECT_EQ((*later)->role(), SingleInstance::Role::handed_over);
+    EXPECT_TRUE(spin_until([&] { return activations == launch; })) << "launch " << launch;
+  }
+}
+
+TEST_F(SingleInstanceTest, OtherIdentifiersDoNotCollide) {
+  auto a = SingleInstance::acquire("id.lumra.a", [] {});
+  auto b = SingleInstance::acquire("id.lumra.b", [] {});
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ((*a)->role(), SingleInstance::Role::first);
+  EXPECT_EQ((*b)->role(), SingleInstance::Role::first);
+}
+
+TEST_F(SingleInstanceTest, ClosingTheFirstFreesTheNameAndAStaleSocketIsReplaced) {
+  {
+    auto first = SingleInstance::acquire("id.lumra.test", [] {});
+    ASSERT_TRUE(first.ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists(SingleInstance::socket_path("id.lumra.test")));
+
+  // A crashed instance leaves its socket file behind with nobody listening.
+  const auto path = SingleInstance::socket_path("id.lumra.test");
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  auto next = SingleInstance::acquire("id.lumra.test", [] {});
+  ASSERT_TRUE(next.ok()) << next.error();
+  EXPECT_EQ((*next)->role(), SingleInstance::Role::first);
+}
+
+TEST_F(SingleInstanceTest, NeverRemovesAFileThatIsNotASocket) {
+  const auto path = SingleInstance::socket_path("id.lumra.test");
+  std::ofstream(path) << "not a socket";
+  auto guard = SingleInstance::acquire("id.lumra.test", [] {});
+  EXPECT_FALSE(guard.ok());
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace lumra::platform

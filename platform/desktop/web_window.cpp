@@ -1,0 +1,281 @@
+#include "platform/desktop/web_window.hpp"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <unistd.h>
+
+namespace lumra::platform {
+namespace {
+
+// Without a render node there is no GPU; WebKit's GL compositing would then fall back to
+// software GL, which is slower and heavier than its plain software path.
+bool gpu_present() { return access("/dev/dri/renderD128", F_OK) == 0; }
+
+// A with-reply message must be answered exactly once; this holds the WebKit objects until then.
+struct PendingReply {
+  JSCContext* context;
+  WebKitScriptMessageReply* reply;
+  bool answered = false;
+
+  PendingReply(JSCContext* c, WebKitScriptMessageReply* r)
+      : context(JSC_CONTEXT(g_object_ref(c))), reply(webkit_script_message_reply_ref(r)) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+  void answer(const std::string& json) {
+    if (answered) return;
+    answered = true;
+    if (JSCValue* value = jsc_value_new_from_json(context, json.c_str())) {
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
+    } else {
+      webkit_script_message_reply_return_error_message(reply, "malformed reply");
+    }
+  }
+};
+
+class GtkWebWindow final : public WebWindow {
+ public:
+  GtkWebWindow(const WebWindowOptions& options, SchemeHandler scheme_handler, MessageHandler message_handler,
+               std::function<void()> on_closed)
+      : scheme_(options.scheme),
+        scheme_handler_(std::move(scheme_handler)),
+        message_handler_(std::move(message_handler)),
+        on_closed_(std::move(on_closed)) {
+    context_ = make_context(options);
+    WebKitUserContentManager* content = make_content_manager(options);
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", options.automation,
+        "enable-back-forward-navigation-gestures", FALSE, nullptr);
+    if (!gpu_present())
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                         content, "settings", settings, "is-controlled-by-automation",
+                                         options.automation, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWebWindow::on_decide_policy), this);
+    g_signal_connect(view_, "close", G_CALLBACK(&GtkWebWindow::on_view_close), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkWebWindow::on_web_process_terminated), this);
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+    GdkGeometry hints{};
+    hints.min_width = options.min_width;
+    hints.min_height = options.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    set_icons(options.icon_pngs);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkWebWindow::on_destroy), this);
+
+    start_uri_ = scheme_ + "://localhost" + options.start_path;
+    webkit_web_view_load_uri(view_, start_uri_.c_str());
+    gtk_widget_show_all(window_);
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+  }
+
+  ~GtkWebWindow() override {
+    if (window_) {
+      g_signal_handlers_disconnect_by_data(window_, this);
+      gtk_widget_destroy(window_);
+    }
+    g_object_unref(context_);
+  }
+
+  void present() override {
+    if (!window_) return;
+    gtk_window_present(GTK_WINDOW(window_));
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    if (gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED)) gtk_window_deiconify(GTK_WINDOW(window_));
+  }
+
+ private:
+  WebKitWebContext* make_context(const WebWindowOptions& options) {
+    const std::string data = (options.profile_dir / "data").string();
+    const std::string cache = (options.profile_dir / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    // One page, all of it served from memory: the HTTP caches would only cost memory.
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+    webkit_web_context_register_uri_scheme(context, scheme_.c_str(), &GtkWebWindow::on_scheme_request, this,
+                                           nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme_.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme_.c_str());
+
+    if (options.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      g_signal_connect(context, "automation-started", G_CALLBACK(&GtkWebWindow::on_automation_started), this);
+    }
+    return context;
+  }
+
+  WebKitUserContentManager* make_content_manager(const WebWindowOptions& options) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string own_pages = scheme_ + "://localhost/*";
+    const char* allow[] = {own_pages.c_str(), nullptr};
+    for (const std::string& source : options.document_start_scripts) {
+      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+      webkit_user_content_manager_add_script(content, script);
+      webkit_user_script_unref(script);
+    }
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, options.message_handler.c_str(),
+                                                                           nullptr);
+    const std::string signal = "script-message-with-reply-received::" + options.message_handler;
+    g_signal_connect(content, signal.c_str(), G_CALLBACK(&GtkWebWindow::on_script_message), this);
+    return content;
+  }
+
+  void set_icons(const std::vector<std::span<const std::uint8_t>>& pngs) {
+    GList* icons = nullptr;
+    for (auto png : pngs) {
+      GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+      if (loader && gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) &&
+          gdk_pixbuf_loader_close(loader, nullptr)) {
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
+          icons = g_list_append(icons, g_object_ref(pixbuf));
+      }
+      if (loader) g_object_unref(loader);
+    }
+    gtk_window_set_icon_list(GTK_WINDOW(window_), icons);
+    g_list_free_full(icons, g_object_unref);
+  }
+
+  bool is_own_origin(const char* uri) const {
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+    if (!parsed) return false;
+    const bool own = scheme_ == g_uri_get_scheme(parsed) && g_strcmp0(g_uri_get_host(parsed), "localhost") == 0 &&
+                     g_uri_get_port(parsed) == -1 && g_uri_get_userinfo(parsed) == nullptr;
+    g_uri_unref(parsed);
+    return own;
+  }
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    if (!self->is_own_origin(webkit_uri_scheme_request_get_uri(request))) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such origin");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    SchemeResponse answer = self->scheme_handler_(webkit_uri_scheme_request_get_path(request));
+
+    auto* body = new std::string(std::move(answer.body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", answer.content_type.c_str());
+    for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    switch (type) {
+      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        // Outside links are the URL opener's business; a dropped file must not replace the page.
+        if (self->is_own_origin(uri))
+          webkit_policy_decision_use(decision);
+        else
+          webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        webkit_policy_decision_ignore(decision);  // the program has exactly one window
+        return TRUE;
+      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        // Nothing is ever downloaded; what the view cannot show is dropped.
+        if (!webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        }
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                    gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    char* json = jsc_value_to_json(value, 0);
+    std::string message = json ? json : "null";
+    g_free(json);
+    auto pending = std::make_shared<PendingReply>(jsc_value_get_context(value), reply);
+    self->message_handler_(std::move(message), [pending](const std::string& reply_json) { pending->answer(reply_json); });
+    return TRUE;
+  }
+
+  // The view asks to close (WebDriver's close, a script's window.close()): same as the close button.
+  static void on_view_close(WebKitWebView*, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    if (self->window_) gtk_widget_destroy(self->window_);
+  }
+
+  // A crashed page process leaves a blank window; start the interface again.
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    webkit_web_view_load_uri(view, self->start_uri_.c_str());
+  }
+
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "Lumra");
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view",
+                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                       return static_cast<GtkWebWindow*>(self)->view_;
+                     }),
+                     data);
+  }
+
+  static void on_destroy(GtkWidget*, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    self->window_ = nullptr;
+    if (self->on_closed_) self->on_closed_();
+  }
+
+  std::string scheme_;
+  std::string start_uri_;
+  SchemeHandler scheme_handler_;
+  MessageHandler message_handler_;
+  std::function<void()> on_closed_;
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  GtkWidget* window_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WebWindow> WebWindow::open(const WebWindowOptions& options, SchemeHandler scheme_handler,
+                                           MessageHandler message_handler, std::function<void()> on_closed) {
+  return std::make_unique<GtkWebWindow>(options, std::move(scheme_handler), std::move(message_handler),
+                                        std::move(on_closed));
+}
+
+}  // namespace lumra::platform

@@ -1,0 +1,55 @@
+// The one native window with its web view: serves a custom-scheme origin from the process,
+// refuses navigation anywhere else, and carries page messages to native code and back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lumra::platform {
+
+struct SchemeResponse {
+  std::string body;
+  std::string content_type;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// Called on the main thread for every request to the window's own origin; gets the URL path.
+using SchemeHandler = std::function<SchemeResponse(std::string_view path)>;
+
+// Takes the reply as JSON text; must be called exactly once, on the main thread.
+using MessageReply = std::function<void(const std::string& reply_json)>;
+// Called on the main thread with the page's message as JSON text.
+using MessageHandler = std::function<void(std::string message_json, MessageReply reply)>;
+
+struct WebWindowOptions {
+  std::string title;
+  int width = 0, height = 0;          // initial inner size, logical pixels
+  int min_width = 0, min_height = 0;  // the frame refuses anything smaller
+  std::vector<std::span<const std::uint8_t>> icon_pngs;
+  std::filesystem::path profile_dir;  // persistent storage and cache of the web view
+  std::string scheme;                 // the origin is <scheme>://localhost
+  std::string start_path;             // e.g. "/index.html"
+  std::vector<std::string> document_start_scripts;  // main frame, before the page's own
+  std::string message_handler;        // window.webkit.messageHandlers.<name>, with reply
+  bool automation = false;            // test builds: let WebKitWebDriver take the view
+};
+
+class WebWindow {
+ public:
+  // on_closed runs once, when the user closes the window.
+  static std::unique_ptr<WebWindow> open(const WebWindowOptions& options, SchemeHandler scheme_handler,
+                                         MessageHandler message_handler, std::function<void()> on_closed);
+  virtual ~WebWindow() = default;
+
+  // Takes keyboard focus, then leaves the minimised state if it is in it.
+  virtual void present() = 0;
+};
+
+}  // namespace lumra::platform

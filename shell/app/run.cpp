@@ -1,0 +1,164 @@
+#include "shell/app/run.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lumra/build_config.hpp"
+#include "platform/core/app_data_folder.hpp"
+#include "platform/desktop/main_thread.hpp"
+#include "platform/desktop/single_instance.hpp"
+#include "platform/desktop/url_opener.hpp"
+#include "platform/desktop/web_window.hpp"
+#include "shell/app/page_scripts.hpp"
+#include "shell/assets/get_asset.hpp"
+#include "shell/commands/dispatcher.hpp"
+#include "shell/commands/invocation_key.hpp"
+#include "shell/commands/runtime.hpp"
+#include "shell/commands/setup.hpp"
+#include "signin/oauth.hpp"
+
+namespace lumra::shell {
+
+const AssetTable& embedded_ui_assets();
+const AssetTable& window_icons();
+
+namespace {
+
+// Worker threads may still be inside a command (a sign-in wait lasts minutes); running static
+// destructors under them could crash, so the process leaves without them. The session file is
+// written atomically whenever it changes, so nothing is pending at this point.
+[[noreturn]] void leave(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+[[noreturn]] void fail_to_run(const std::string& error) {
+  std::fprintf(stderr, "error while running Lumra Desktop: %s\n", error.c_str());
+  leave(101);
+}
+
+[[noreturn]] void fail_setup(const std::string& cause) {
+  std::fprintf(stderr, "%s\n", setup_failure_text(cause).c_str());
+  leave(101);
+}
+
+// What this launch runs with. Only automation-enabled test builds read anything from outside:
+// the WebDriver flag and a test service's API base and CA; the product has no options at all.
+struct LaunchSettings {
+  std::string api_base{config::api_base};
+  SetupOverrides setup;
+  bool automation = false;
+};
+
+LaunchSettings read_launch_settings(int argc, char** argv) {
+  LaunchSettings settings;
+  if constexpr (config::automation) {
+    for (int i = 1; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--automation") settings.automation = true;
+    if (const char* base = std::getenv("LUMRA_TEST_API_BASE"); base && *base) {
+      settings.api_base = base;
+      settings.setup.api_base = settings.api_base;
+    }
+    if (const char* ca = std::getenv("LUMRA_TEST_CA_FILE"); ca && *ca) {
+      std::ifstream in(ca);
+      std::ostringstream pem;
+      pem << in.rdbuf();
+      settings.setup.extra_ca_pem = pem.str();
+    }
+  } else {
+    (void)argc;
+    (void)argv;
+  }
+  return settings;
+}
+
+platform::SchemeResponse serve_interface(std::string_view path, std::string_view api_base) {
+  auto served = getAsset(embedded_ui_assets(), path, api_base);
+  if (!served) return {served.error(), "text/plain", {}};
+  platform::SchemeResponse response{std::move(served->bytes), std::move(served->content_type), {}};
+  if (served->content_security_policy)
+    response.headers.emplace_back("Content-Security-Policy", std::move(*served->content_security_policy));
+  return response;
+}
+
+std::vector<std::string> decompress_icons() {
+  std::vector<std::string> pngs;
+  const AssetTable& icons = window_icons();
+  for (const Asset& icon : icons.entries)
+    if (auto bytes = decompress_asset(icons, icon)) pngs.push_back(std::move(*bytes));
+  return pngs;
+}
+
+}  // namespace
+
+void run(int argc, char** argv) {
+  const LaunchSettings settings = read_launch_settings(argc, argv);
+  g_set_prgname(std::string(config::app_identifier).c_str());
+  g_set_application_name(std::string(config::product_name).c_str());
+
+  // The guard comes first: a later launch hands over and leaves before anything else starts.
+  std::unique_ptr<platform::WebWindow> window;
+  auto instance = platform::SingleInstance::acquire(std::string(config::app_identifier), [&window] {
+    if (window) window->present();
+  });
+  if (!instance) fail_to_run(instance.error());
+  if ((*instance)->role() == platform::SingleInstance::Role::handed_over) leave(0);
+
+  const std::shared_ptr<oauth::AttemptSlot> attempts = oauth::make_attempt_slot();
+  Runtime runtime;
+  const std::string invocation_key = make_invocation_key();
+  Dispatcher dispatcher(runtime, attempts, invocation_key, &platform::open_in_default_handler, settings.api_base);
+
+  if (!gtk_init_check(nullptr, nullptr)) fail_to_run("cannot open the display");
+
+  // The web view's profile lives in the data folder; if that cannot even be named, the start-up
+  // step below fails for the same reason and the window goes with it.
+  platform::WebWindowOptions options;
+  auto data_folder = settings.setup.data_dir ? Result<std::filesystem::path>(*settings.setup.data_dir)
+                                             : platform::app_data_folder(config::app_identifier);
+  if (data_folder) options.profile_dir = *data_folder / "webview";
+  options.title = std::string(config::product_name);
+  options.width = 1120;
+  options.height = 600;
+  options.min_width = 1024;
+  options.min_height = 560;
+  const std::vector<std::string> icon_pngs = decompress_icons();
+  for (const std::string& png : icon_pngs)
+    options.icon_pngs.emplace_back(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  options.scheme = "lumra";
+  options.start_path = "/index.html";
+  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script()};
+  options.message_handler = "lumra";
+  options.automation = settings.automation;
+
+  const std::string api_base = settings.api_base;
+  window = platform::WebWindow::open(
+      options, [api_base](std::string_view path) { return serve_interface(path, api_base); },
+      [&dispatcher](std::string message, platform::MessageReply reply) {
+        dispatcher.handle_message(message, [reply = std::move(reply)](bool ok, std::string value) {
+          // Asynchronous commands finish on worker threads; the page is answered on the main one.
+          platform::post_to_main_thread([reply, ok, value = std::move(value)] {
+            reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
+          });
+        });
+      },
+      [] { gtk_main_quit(); });
+
+  auto gateway = run_setup_step(settings.setup);
+  if (!gateway) fail_setup(gateway.error());
+  dispatcher.set_gateway(std::move(*gateway));
+
+  gtk_main();
+  leave(0);
+}
+
+}  // namespace lumra::shell

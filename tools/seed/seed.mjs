@@ -1,10 +1,11 @@
 // The whole seed of one version, as file name -> file text.
 import { buildPsikotes } from './subjects/psikotes.mjs';
+import { buildBahasaJepang } from './subjects/bahasa-jepang.mjs';
 import { buildMatematika } from './subjects/matematika.mjs';
 
 export const SEED_VERSION = 1;
 
-const BUILDERS = [buildPsikotes, buildMatematika];
+const BUILDERS = [buildPsikotes, buildBahasaJepang, buildMatematika];
 
 const asJson = (value) => JSON.stringify(value, null, 2) + '\n';
 

@@ -77,6 +77,7 @@ export function makeTopic({ key, name, description, study_mode, position, cards 
 export function distinctFrom(correct, candidates, count, rng) {
   const seen = new Set([String(correct)]);
   const out = [];
+  if (count === 0) return out;
   for (const c of rng.shuffle(candidates)) {
     const s = String(c);
     if (seen.has(s)) continue;

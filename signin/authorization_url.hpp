@@ -26,6 +26,7 @@ struct AuthorizationRequest {
 
 // `endpoint` with the eight query parameters appended in their fixed order. Fails with the
 // user's sentence when `endpoint` is not an absolute URL.
-Result<std::string> authorization_url(std::string_view endpoint, const AuthorizationRequest& request);
+Result<std::string> authorization_url(std::string_view endpoint,
+                                      const AuthorizationRequest& request);
 
 }  // namespace lumra::oauth

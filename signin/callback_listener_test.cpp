@@ -51,8 +51,10 @@ std::string status_of(const std::string& raw) { return split_answer(raw).status_
 void expect_port_closed(std::uint16_t port) {
   int fd = connect_loopback(port);
   EXPECT_EQ(fd, -1) << "port " << port << " still accepts";
-  if (fd >= 0) ::close(fd);
-  else EXPECT_EQ(errno, ECONNREFUSED);
+  if (fd >= 0)
+    ::close(fd);
+  else
+    EXPECT_EQ(errno, ECONNREFUSED);
 }
 
 TEST(CallbackListener, RefusedRequestsLeaveTheAttemptWaiting) {
@@ -71,8 +73,7 @@ TEST(CallbackListener, RefusedRequestsLeaveTheAttemptWaiting) {
       {"state twice", get("/?state=" + kState + "&state=" + kState + "&code=c"),
        "HTTP/1.1 400 Bad Request"},
       {"error without state", get("/?error=access_denied"), "HTTP/1.1 400 Bad Request"},
-      {"foreign issuer", get("/?state=" + kState + "&iss=evil&code=c"),
-       "HTTP/1.1 400 Bad Request"},
+      {"foreign issuer", get("/?state=" + kState + "&iss=evil&code=c"), "HTTP/1.1 400 Bad Request"},
       {"POST", "POST /?state=" + kState + "&code=c HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
       {"POST with a body", post_with_body, "HTTP/1.1 400 Bad Request"},
       {"lower-case method", "get /?state=" + kState + "&code=c HTTP/1.1\r\n\r\n",
@@ -107,8 +108,8 @@ TEST(CallbackListener, RequestsThatEndTheWait) {
   const std::string long_line_target = "/?state=" + kState + "&code=c&pad=";
   const std::string tail = " HTTP/1.1\r\n";
   const std::string line_of_8192 =
-      "GET " + long_line_target + std::string(8192 - 4 - long_line_target.size() - tail.size(), 'p') +
-      tail;
+      "GET " + long_line_target +
+      std::string(8192 - 4 - long_line_target.size() - tail.size(), 'p') + tail;
   ASSERT_EQ(line_of_8192.size(), 8192u);
   struct Case {
     const char* name;
@@ -119,8 +120,8 @@ TEST(CallbackListener, RequestsThatEndTheWait) {
   };
   const Case cases[] = {
       {"valid callback", callback("4/0AbC-_"), "HTTP/1.1 200 OK", true, "4/0AbC-_"},
-      {"answered as HTTP/1.1", get("/?state=" + kState + "&code=x", "HTTP/1.0"),
-       "HTTP/1.1 200 OK", true, "x"},
+      {"answered as HTTP/1.1", get("/?state=" + kState + "&code=x", "HTTP/1.0"), "HTTP/1.1 200 OK",
+       true, "x"},
       {"code of 4096 bytes", callback(std::string(4096, 'k')), "HTTP/1.1 200 OK", true,
        std::string(4096, 'k')},
       {"request line of 8192 bytes", line_of_8192 + "\r\n", "HTTP/1.1 200 OK", true, "c"},

@@ -32,7 +32,8 @@ TEST(CallbackRequest, VerdictTable) {
       {"valid callback", get(ok), Reply::kOk, Outcome::kCode, "4/0Ab-x"},
       {"HTTP/1.0", get(ok, "HTTP/1.0"), Reply::kOk, Outcome::kCode, "4/0Ab-x"},
       {"Google's real shape",
-       get("/?state=" + kState + "&iss=https%3A%2F%2Faccounts.google.com&code=4%2F0Ab&scope=email"
+       get("/?state=" + kState +
+           "&iss=https%3A%2F%2Faccounts.google.com&code=4%2F0Ab&scope=email"
            "+openid+https%3A%2F%2Fwww.googleapis.com%2Fauth%2Fuserinfo.email&authuser=0&prompt="
            "consent"),
        Reply::kOk, Outcome::kCode, "4/0Ab"},
@@ -62,8 +63,8 @@ TEST(CallbackRequest, VerdictTable) {
       {"user declined", get("/?error=access_denied&state=" + kState), Reply::kBadRequest,
        Outcome::kDenied},
       {"error with a code too", get(ok + "&error="), Reply::kBadRequest, Outcome::kDenied},
-      {"error without the right state", get("/?error=access_denied&state=nope"),
-       Reply::kBadRequest, Outcome::kKeepWaiting},
+      {"error without the right state", get("/?error=access_denied&state=nope"), Reply::kBadRequest,
+       Outcome::kKeepWaiting},
       {"error with a foreign issuer", get(ok + "&error=x&iss=evil"), Reply::kBadRequest,
        Outcome::kKeepWaiting},
       {"empty code", get("/?state=" + kState + "&code="), Reply::kBadRequest,
@@ -80,19 +81,19 @@ TEST(CallbackRequest, VerdictTable) {
       {"favicon", get("/favicon.ico"), Reply::kNotFound, Outcome::kKeepWaiting},
       {"favicon with a valid query", get("/favicon.ico?state=" + kState + "&code=c"),
        Reply::kNotFound, Outcome::kKeepWaiting},
-      {"dot segments back to the root", get("/a/b/../../?state=" + kState + "&code=c"),
-       Reply::kOk, Outcome::kCode, "c"},
+      {"dot segments back to the root", get("/a/b/../../?state=" + kState + "&code=c"), Reply::kOk,
+       Outcome::kCode, "c"},
       {"encoded dot segments", get("/x/%2E%2e/%2e?state=" + kState + "&code=c"), Reply::kOk,
        Outcome::kCode, "c"},
-      {"dot dot above the root", get("/..?state=" + kState + "&code=c"), Reply::kOk,
-       Outcome::kCode, "c"},
+      {"dot dot above the root", get("/..?state=" + kState + "&code=c"), Reply::kOk, Outcome::kCode,
+       "c"},
       {"single dot", get("/.?state=" + kState + "&code=c"), Reply::kOk, Outcome::kCode, "c"},
-      {"dot segment leaves a directory", get("/a/.?state=" + kState + "&code=c"),
-       Reply::kNotFound, Outcome::kKeepWaiting},
+      {"dot segment leaves a directory", get("/a/.?state=" + kState + "&code=c"), Reply::kNotFound,
+       Outcome::kKeepWaiting},
       {"backslash separates segments", get("/a\\..\\?state=" + kState + "&code=c"), Reply::kOk,
        Outcome::kCode, "c"},
-      {"backslash right after the slash", get("/\\?state=" + kState + "&code=c"),
-       Reply::kNotFound, Outcome::kKeepWaiting},
+      {"backslash right after the slash", get("/\\?state=" + kState + "&code=c"), Reply::kNotFound,
+       Outcome::kKeepWaiting},
       {"three dots are a name", get("/...?state=" + kState + "&code=c"), Reply::kNotFound,
        Outcome::kKeepWaiting},
       {"POST", "POST " + ok + " HTTP/1.1\r\n", Reply::kBadRequest, Outcome::kKeepWaiting},
@@ -112,10 +113,12 @@ TEST(CallbackRequest, VerdictTable) {
        Outcome::kKeepWaiting},
       {"asterisk target", get("*"), Reply::kBadRequest, Outcome::kKeepWaiting},
       {"empty line", "\r\n", Reply::kBadRequest, Outcome::kKeepWaiting},
-      {"trailing control characters are stripped", get(ok + "\x01\x02"), Reply::kOk,
-       Outcome::kCode, "4/0Ab-x"},
-      {"invalid UTF-8 in the code is replaced", get("/?state=" + kState + "&code=%FFa"),
-       Reply::kOk, Outcome::kCode, "\xEF\xBF\xBD" "a"},
+      {"trailing control characters are stripped", get(ok + "\x01\x02"), Reply::kOk, Outcome::kCode,
+       "4/0Ab-x"},
+      {"invalid UTF-8 in the code is replaced", get("/?state=" + kState + "&code=%FFa"), Reply::kOk,
+       Outcome::kCode,
+       "\xEF\xBF\xBD"
+       "a"},
   };
   for (const auto& c : cases) {
     Verdict verdict = judge_callback(c.line, kState);
@@ -128,9 +131,14 @@ TEST(CallbackRequest, VerdictTable) {
 TEST(CallbackRequest, SplitsAtUnicodeWhiteSpace) {
   using Parts = std::vector<std::string_view>;
   EXPECT_EQ(split_request_line("GET / HTTP/1.1\r\n"), (Parts{"GET", "/", "HTTP/1.1"}));
-  EXPECT_EQ(split_request_line("  a\x0B\x0C" "b\xE2\x80\x80" "c\xE3\x80\x80"),
+  EXPECT_EQ(split_request_line("  a\x0B\x0C"
+                               "b\xE2\x80\x80"
+                               "c\xE3\x80\x80"),
             (Parts{"a", "b", "c"}));
-  EXPECT_EQ(split_request_line("a\xE2\x80\x8B" "b"), (Parts{"a\xE2\x80\x8B" "b"}));  // ZWSP is not
+  EXPECT_EQ(split_request_line("a\xE2\x80\x8B"
+                               "b"),
+            (Parts{"a\xE2\x80\x8B"
+                   "b"}));  // ZWSP is not
   EXPECT_EQ(split_request_line(""), Parts{});
 }
 

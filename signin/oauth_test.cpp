@@ -71,9 +71,9 @@ TEST(SignIn, BeginBuildsTheAuthorizationUrl) {
   EXPECT_EQ(url.base, "https://accounts.google.com/o/oauth2/v2/auth");
   std::vector<std::string> names;
   for (const auto& [name, value] : url.params) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"client_id", "redirect_uri", "response_type",
-                                             "scope", "code_challenge", "code_challenge_method",
-                                             "state", "prompt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "scope",
+                                             "code_challenge", "code_challenge_method", "state",
+                                             "prompt"}));
   EXPECT_EQ(url.by_name["client_id"], kClientId);
   EXPECT_EQ(url.by_name["redirect_uri"], "http://127.0.0.1:" + std::to_string(url.port) + "/");
   EXPECT_NE(url.port, 0);
@@ -246,8 +246,8 @@ TEST(SignIn, GoogleDecliningEndsTheWaitWithItsSentence) {
   ASSERT_TRUE(begun);
   OpenedUrl url = open(begun->auth_url);
   auto waiting = wait_async(*slot, begun->attempt_id);
-  round_trip(url.port, "GET /?error=access_denied&state=" + url.by_name["state"] +
-                         " HTTP/1.1\r\n\r\n");
+  round_trip(url.port,
+             "GET /?error=access_denied&state=" + url.by_name["state"] + " HTTP/1.1\r\n\r\n");
   auto result = waiting.get();
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Google tidak menyelesaikan izin masuk. Coba masuk lagi.");

@@ -21,12 +21,14 @@ const std::string& script_hash() {
 }
 
 std::string body(Reply reply) {
-  std::string_view heading = reply == Reply::kOk ? "Respons Google diterima" : "Masuk belum selesai";
+  std::string_view heading =
+      reply == Reply::kOk ? "Respons Google diterima" : "Masuk belum selesai";
   std::string_view message =
       reply == Reply::kOk
           ? "Kembali ke Lumra Desktop untuk melihat hasil masuk. Aplikasi sedang menyelesaikan "
             "prosesnya."
-          : "Kembali ke Lumra Desktop. Respons ini tidak dapat digunakan untuk menyelesaikan masuk.";
+          : "Kembali ke Lumra Desktop. Respons ini tidak dapat digunakan untuk menyelesaikan "
+            "masuk.";
   std::string html =
       "<!doctype html><html lang=\"id\"><head><meta charset=\"utf-8\"><title>Lumra</title></head>"
       "<body style=\"font-family:sans-serif;text-align:center;padding:80px 24px;color:#253047\">"

@@ -19,10 +19,10 @@ TEST(ResultPage, EveryReplyIsTheExactResponse) {
   const std::string not_finished = page_body(
       "Masuk belum selesai",
       "Kembali ke Lumra Desktop. Respons ini tidak dapat digunakan untuk menyelesaikan masuk.");
-  const std::string received = page_body(
-      "Respons Google diterima",
-      "Kembali ke Lumra Desktop untuk melihat hasil masuk. Aplikasi sedang menyelesaikan "
-      "prosesnya.");
+  const std::string received =
+      page_body("Respons Google diterima",
+                "Kembali ke Lumra Desktop untuk melihat hasil masuk. Aplikasi sedang menyelesaikan "
+                "prosesnya.");
   struct Case {
     Reply reply;
     std::string status;

@@ -156,7 +156,8 @@ FormPairs form_urldecode(std::string_view input) {
     if (piece.empty()) continue;
     std::size_t eq = piece.find('=');
     std::string_view name = piece.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view{} : piece.substr(eq + 1);
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view{} : piece.substr(eq + 1);
     pairs.emplace_back(decode_component(name), decode_component(value));
   }
   return pairs;

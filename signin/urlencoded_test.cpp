@@ -17,7 +17,7 @@ TEST(FormUrlencode, WritesTheWhatwgByteSet) {
       {"~!'()", "%7E%21%27%28%29"},
       {"AZaz09", "AZaz09"},
       {"http://127.0.0.1:8080/", "http%3A%2F%2F127.0.0.1%3A8080%2F"},
-      {"\xC3\xA9", "%C3%A9"},           // é
+      {"\xC3\xA9", "%C3%A9"},                // é
       {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},  // 😀
       {"a=b&c", "a%3Db%26c"},
       {"%", "%25"},
@@ -66,13 +66,13 @@ TEST(FormUrldecode, ReplacesInvalidUtf8WithReplacementCharacters) {
   };
   const Case cases[] = {
       {"%FF", fffd},
-      {"a%C3", "a" + fffd},                      // cut short at the end
-      {"%C3A", fffd + "A"},                      // cut short by an ASCII byte, which survives
-      {"%E2%82", fffd},                          // one maximal subpart, one replacement
-      {"%ED%A0%80", fffd + fffd + fffd},         // a surrogate
-      {"%C0%AF", fffd + fffd},                   // an overlong slash
+      {"a%C3", "a" + fffd},                         // cut short at the end
+      {"%C3A", fffd + "A"},                         // cut short by an ASCII byte, which survives
+      {"%E2%82", fffd},                             // one maximal subpart, one replacement
+      {"%ED%A0%80", fffd + fffd + fffd},            // a surrogate
+      {"%C0%AF", fffd + fffd},                      // an overlong slash
       {"%F4%90%80%80", fffd + fffd + fffd + fffd},  // above U+10FFFF
-      {"%E2%82%AC", "\xE2\x82\xAC"},             // €, valid
+      {"%E2%82%AC", "\xE2\x82\xAC"},                // €, valid
   };
   for (const auto& c : cases) {
     auto pairs = form_urldecode("k=" + c.input);

@@ -1,11 +1,12 @@
 // The whole seed of one version, as file name -> file text.
 import { buildPsikotes } from './subjects/psikotes.mjs';
 import { buildBahasaJepang } from './subjects/bahasa-jepang.mjs';
+import { buildBahasaInggris } from './subjects/bahasa-inggris.mjs';
 import { buildMatematika } from './subjects/matematika.mjs';
 
 export const SEED_VERSION = 1;
 
-const BUILDERS = [buildPsikotes, buildBahasaJepang, buildMatematika];
+const BUILDERS = [buildPsikotes, buildBahasaJepang, buildBahasaInggris, buildMatematika];
 
 const asJson = (value) => JSON.stringify(value, null, 2) + '\n';
 

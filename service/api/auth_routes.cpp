@@ -1,0 +1,145 @@
+// E-mail and password accounts: registration, sign-in, token refresh, sign-out, and who
+// is signed in.
+#include <algorithm>
+
+#include "service/api/common.hpp"
+#include "service/api/routes.hpp"
+
+namespace lumra::service::api {
+
+namespace json = boost::json;
+using server::Access;
+using server::Reply;
+using server::RequestContext;
+using server::http::verb;
+
+namespace {
+
+constexpr std::size_t kMaxNameChars = 100;
+
+Reply too_many_attempts() {
+  return Reply::refuse(429, "TOO_MANY_ATTEMPTS",
+                       "Terlalu banyak percobaan masuk yang gagal. Silakan coba lagi dalam 15 menit.")
+      .with_header("Retry-After", std::to_string(std::chrono::seconds(kFailureWindow).count()));
+}
+
+Reply wrong_credentials() {
+  return Reply::refuse(401, "INVALID_CREDENTIALS", "Email atau kata sandi tidak cocok.");
+}
+
+std::optional<Reply> check_new_password(const std::string& password) {
+  if (utf8_length(password) < auth::kMinPasswordChars) {
+    return server::refusals::invalid_input("Kata sandi minimal 6 karakter.");
+  }
+  if (password.size() > auth::kMaxPasswordBytes) {
+    return server::refusals::invalid_input("Kata sandi terlalu panjang (maksimal 72 karakter).");
+  }
+  return std::nullopt;
+}
+
+Reply register_account(Services& services, RequestContext& context) {
+  auto name = text_field(context.body, "name");
+  auto email_text = text_field(context.body, "email");
+  auto password = text_field(context.body, "password");
+  if (!name || !email_text || !password) {
+    return server::refusals::invalid_input("Nama, email, dan kata sandi wajib diisi.");
+  }
+  std::string trimmed = *name;
+  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+  if (trimmed.empty()) return server::refusals::invalid_input("Nama wajib diisi.");
+  if (utf8_length(trimmed) > kMaxNameChars) {
+    return server::refusals::invalid_input("Nama terlalu panjang (maksimal 100 karakter).");
+  }
+  if (std::any_of(trimmed.begin(), trimmed.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return server::refusals::invalid_input("Nama berisi karakter yang tidak diizinkan.");
+  }
+  auto email = normalise_email(*email_text);
+  if (!email) return server::refusals::invalid_input("Format email tidak valid.");
+  if (auto refusal = check_new_password(*password)) return *refusal;
+
+  const auto taken = [] {
+    return Reply::refuse(409, "EMAIL_TAKEN", "Email sudah terdaftar. Silakan masuk atau gunakan email lain.");
+  };
+  if (services.users.find_by_email(*email)) return taken();
+  storage::NewUser user{trimmed, *email, services.passwords.hash(*password), std::nullopt};
+  try {
+    auto created = services.users.create(user, services.clock.unix_now());
+    return Reply::ok(user_json(created), "Pendaftaran berhasil. Silakan masuk.", 201);
+  } catch (const storage::ConstraintError&) {
+    return taken();  // registered by a parallel request a moment ago
+  }
+}
+
+Reply sign_in(Services& services, RequestContext& context) {
+  auto email_text = text_field(context.body, "email");
+  auto password = text_field(context.body, "password");
+  if (!email_text || !password || email_text->empty() || password->empty()) {
+    return server::refusals::invalid_input("Email dan kata sandi wajib diisi.");
+  }
+  auto email = normalise_email(*email_text);
+  std::string email_key = "email:" + (email ? *email : *email_text);
+  std::string address_key = "address:" + context.remote_address;
+  if (services.failures_per_email.blocked(email_key) || services.failures_per_address.blocked(address_key)) {
+    return too_many_attempts();
+  }
+
+  std::optional<storage::UserRecord> user;
+  if (email) user = services.users.find_by_email(*email);
+  if (user && services.deletion.erase_if_due(*user)) user.reset();
+  bool accepted = false;
+  if (user && user->password_hash) {
+    accepted = services.passwords.verify(*password, *user->password_hash);
+  } else {
+    services.passwords.verify_nothing(*password);
+  }
+  if (!accepted) {
+    services.failures_per_email.record_failure(email_key);
+    services.failures_per_address.record_failure(address_key);
+    return wrong_credentials();
+  }
+  services.failures_per_email.clear(email_key);
+  return session_reply(services.sessions.start(user->id), *user, "Berhasil masuk.");
+}
+
+Reply refresh(Services& services, RequestContext& context) {
+  auto token = context.cookie(kRefreshCookie);
+  if (!token || token->empty()) {
+    return Reply::refuse(401, "REFRESH_MISSING", "Sesi tidak ditemukan. Silakan masuk kembali.");
+  }
+  auth::RefreshRefusal why = auth::RefreshRefusal::unknown;
+  auto session = services.sessions.rotate(*token, &why);
+  std::optional<storage::UserRecord> user;
+  if (session) user = services.users.find_by_id(session->user_id);
+  if (user && services.deletion.erase_if_due(*user)) user.reset();
+  if (!session || !user) {
+    Reply refusal = why == auth::RefreshRefusal::reused
+                        ? Reply::refuse(401, "REFRESH_REUSED", "Sesi ini sudah tidak berlaku. Silakan masuk kembali.")
+                        : Reply::refuse(401, "REFRESH_INVALID", "Sesi Anda telah berakhir. Silakan masuk kembali.");
+    return refusal.with_header("Set-Cookie", refresh_cookie_removal());
+  }
+  return session_reply(*session, *user, "Sesi diperbarui.");
+}
+
+Reply sign_out(Services& services, RequestContext& context) {
+  if (auto token = context.cookie(kRefreshCookie); token && !token->empty()) services.sessions.end(*token);
+  return Reply::ok(nullptr, "Anda telah keluar.").with_header("Set-Cookie", refresh_cookie_removal());
+}
+
+}  // namespace
+
+void add_auth_routes(server::Router& router, Services& services) {
+  const std::string base = std::string(kApiPrefix) + "/auth";
+  auto bind = [&services](Reply (*handler)(Services&, RequestContext&)) {
+    return [&services, handler](RequestContext& context) { return handler(services, context); };
+  };
+  router.add(verb::post, base + "/register", {Access::open, true}, bind(register_account));
+  router.add(verb::post, base + "/login", {Access::open, true}, bind(sign_in));
+  router.add(verb::post, base + "/refresh", {Access::open, false}, bind(refresh));
+  router.add(verb::post, base + "/logout", {Access::open, false}, bind(sign_out));
+  router.add(verb::get, base + "/me", {Access::signed_in, false},
+             [](RequestContext& context) { return Reply::ok(user_json(context.signed_in_user())); });
+}
+
+}  // namespace lumra::service::api

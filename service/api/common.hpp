@@ -1,0 +1,34 @@
+// Small pieces the endpoint areas share: reading fields, the user record, the session
+// answer and the refresh cookie.
+#pragma once
+
+#include <boost/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "service/api/services.hpp"
+#include "service/auth/sessions.hpp"
+#include "service/server/reply.hpp"
+#include "service/storage/user_repository.hpp"
+
+namespace lumra::service::api {
+
+inline constexpr const char* kRefreshCookie = "lumra_refresh";
+
+// A text field of the body, or nothing when absent or not text.
+std::optional<std::string> text_field(const boost::json::object& body, std::string_view key);
+
+// Lower-cases and trims; nothing when it is not a plausible address.
+std::optional<std::string> normalise_email(std::string_view text);
+std::size_t utf8_length(std::string_view text);
+
+boost::json::object user_json(const storage::UserRecord& user);
+
+// The answer to a successful sign-in or refresh: the access token in `data`, the refresh
+// token only in the HttpOnly cookie.
+server::Reply session_reply(const auth::IssuedSession& session, const storage::UserRecord& user, std::string message);
+std::string refresh_cookie(const std::string& token);
+std::string refresh_cookie_removal();
+
+}  // namespace lumra::service::api

@@ -1,0 +1,27 @@
+// Each endpoint area adds its routes here; the learning areas join the same way.
+#pragma once
+
+#include "service/api/services.hpp"
+#include "service/server/router.hpp"
+
+namespace lumra::service::api {
+
+inline constexpr const char* kApiPrefix = "/api/v1";
+
+// The account behind a bearer token, for the router's access rules.
+server::Authenticator make_authenticator(Services& services);
+
+void add_health_routes(server::Router& router, Services& services);
+void add_auth_routes(server::Router& router, Services& services);
+void add_google_routes(server::Router& router, Services& services);
+void add_account_routes(server::Router& router, Services& services);
+
+inline void add_all_routes(server::Router& router, Services& services) {
+  add_health_routes(router, services);
+  add_auth_routes(router, services);
+  add_google_routes(router, services);
+  add_account_routes(router, services);
+  // Next: catalog, subjects, study, collections, drafting, versus, and /media/.
+}
+
+}  // namespace lumra::service::api

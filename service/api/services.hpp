@@ -1,0 +1,49 @@
+// The parts every endpoint area draws on, built once at start and shared by all threads.
+#pragma once
+
+#include "service/account/deletion.hpp"
+#include "service/auth/access_tokens.hpp"
+#include "service/auth/google_sign_in.hpp"
+#include "service/auth/passwords.hpp"
+#include "service/auth/rate_limiter.hpp"
+#include "service/auth/sessions.hpp"
+#include "service/clock.hpp"
+#include "service/settings.hpp"
+#include "service/storage/database.hpp"
+#include "service/storage/user_repository.hpp"
+
+namespace lumra::service::api {
+
+// Sign-in failures tolerated per e-mail and per address within the window.
+inline constexpr std::size_t kFailuresPerEmail = 5;
+inline constexpr std::size_t kFailuresPerAddress = 20;
+inline constexpr std::chrono::minutes kFailureWindow{15};
+
+struct Services {
+  Services(const Settings& settings, const Clock& clock, storage::Database& database, std::string token_secret)
+      : settings(settings),
+        clock(clock),
+        database(database),
+        users(database),
+        passwords(settings.bcrypt_cost),
+        access_tokens(std::move(token_secret), clock),
+        sessions(database, access_tokens, clock),
+        failures_per_email(kFailuresPerEmail, kFailureWindow, clock),
+        failures_per_address(kFailuresPerAddress, kFailureWindow, clock),
+        google(settings.google, clock),
+        deletion(users, clock) {}
+
+  const Settings& settings;
+  const Clock& clock;
+  storage::Database& database;
+  storage::UserRepository users;
+  auth::PasswordHasher passwords;
+  auth::AccessTokens access_tokens;
+  auth::Sessions sessions;
+  auth::RateLimiter failures_per_email;
+  auth::RateLimiter failures_per_address;
+  auth::GoogleSignIn google;
+  account::AccountDeletion deletion;
+};
+
+}  // namespace lumra::service::api

@@ -1,0 +1,105 @@
+#include "service/app.hpp"
+
+#include <sys/stat.h>
+
+#include "service/api/routes.hpp"
+#include "service/auth/secret_file.hpp"
+#include "service/server/local_ca.hpp"
+#include "service/server/tls_context.hpp"
+#include "service/storage/migrations.hpp"
+#include "service/storage/sqlite_database.hpp"
+
+namespace lumra::service {
+
+namespace {
+constexpr auto kPurgeInterval = std::chrono::hours(1);
+}
+
+App::App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console)
+    : settings_(settings), clock_(clock), log_(log), console_(console) {}
+
+App::~App() {
+  stop();
+  wait();
+}
+
+Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& clock, std::ostream& log,
+                                       std::ostream& console) {
+  std::unique_ptr<App> app(new App(settings, clock, log, console));
+  const Settings& s = app->settings_;
+
+  std::error_code ec;
+  bool fresh_folder = !std::filesystem::exists(s.data_dir);
+  std::filesystem::create_directories(s.data_dir, ec);
+  if (ec) return fail("Folder data " + s.data_dir.string() + " tidak dapat dibuat.");
+  if (fresh_folder) ::chmod(s.data_dir.c_str(), 0700);
+
+  try {
+    app->database_ = std::make_unique<storage::SqliteDatabase>(s.database);
+    storage::apply_migrations(*app->database_, storage::embedded_migrations(), clock);
+  } catch (const storage::Error& error) {
+    return fail("Basis data " + s.database + " tidak dapat dibuka: " + error.what());
+  }
+  // Seed content (subjects, topics, cards) is loaded here at start, idempotently, once the
+  // learning areas exist.
+
+  auto secret = auth::load_or_create_secret(s.token_secret_file);
+  if (!secret) return fail(secret.error());
+
+  app->services_ = std::make_unique<api::Services>(app->settings_, clock, *app->database_, std::move(*secret));
+  app->router_ = std::make_unique<server::Router>(api::make_authenticator(*app->services_));
+  app->router_->on_error([log = &app->log_](const std::string& what) { log->note("galat: " + what); });
+  api::add_all_routes(*app->router_, *app->services_);
+  return app;
+}
+
+Result<server::tcp::endpoint> App::start() {
+  std::filesystem::path certificate = settings_.tls_certificate;
+  std::filesystem::path key = settings_.tls_private_key;
+  if (certificate.empty()) {
+    auto files = server::ensure_local_certificates(settings_.data_dir / "tls");
+    if (!files) return fail(files.error());
+    certificate = files->certificate_chain;
+    key = files->private_key;
+    console_ << "CA lokal (untuk dipasang pada build klien): " << files->ca_certificate.string() << "\n";
+  }
+  auto tls = server::make_tls_context(certificate, key);
+  if (!tls) return fail(tls.error());
+  tls_ = *tls;
+
+  server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, settings_.threads);
+  auto bound = server_->listen(settings_.listen_host, settings_.listen_port);
+  if (!bound) return fail(bound.error());
+  purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
+  schedule_purge();
+  server_->run();
+  return *bound;
+}
+
+void App::schedule_purge() {
+  try {
+    if (int erased = services_->deletion.purge_due(); erased > 0) {
+      log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
+    }
+  } catch (const std::exception& error) {
+    log_.note(std::string("galat saat menghapus akun: ") + error.what());
+  }
+  purge_timer_->expires_after(kPurgeInterval);
+  purge_timer_->async_wait([this](const boost::system::error_code& ec) {
+    if (!ec && !stopping_) schedule_purge();
+  });
+}
+
+void App::stop() {
+  if (!server_ || stopping_.exchange(true)) return;
+  if (purge_timer_) {
+    boost::asio::post(server_->io_context(), [timer = purge_timer_.get()] { timer->cancel(); });
+  }
+  server_->shutdown();
+}
+
+void App::wait() {
+  if (server_) server_->join();
+}
+
+}  // namespace lumra::service

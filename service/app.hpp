@@ -1,0 +1,55 @@
+// The whole service assembled: data folder, storage, secrets, endpoint areas, TLS and the
+// network server. main() drives it; tests run it in-process with a clock of their own.
+#pragma once
+
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <memory>
+#include <ostream>
+
+#include "platform/core/result.hpp"
+#include "service/api/services.hpp"
+#include "service/clock.hpp"
+#include "service/server/access_log.hpp"
+#include "service/server/http_server.hpp"
+#include "service/server/router.hpp"
+#include "service/settings.hpp"
+#include "service/storage/database.hpp"
+
+namespace lumra::service {
+
+class App {
+ public:
+  // Prepares the data folder, the database (migrated) and the token secret; nothing listens yet.
+  static Result<std::unique_ptr<App>> open(const Settings& settings, const Clock& clock, std::ostream& log,
+                                           std::ostream& console);
+  ~App();
+
+  // Loads or creates the TLS certificate, binds, and starts serving. Returns the bound address.
+  Result<server::tcp::endpoint> start();
+  void stop();  // graceful; safe from any thread and from a signal handler's callback
+  void wait();
+
+  server::Router& router() { return *router_; }
+  api::Services& services() { return *services_; }
+  server::AccessLog& log() { return log_; }
+
+ private:
+  App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console);
+  void schedule_purge();
+
+  Settings settings_;
+  const Clock& clock_;
+  server::AccessLog log_;
+  std::ostream& console_;
+  std::unique_ptr<storage::Database> database_;
+  std::unique_ptr<api::Services> services_;
+  std::unique_ptr<server::Router> router_;
+  std::shared_ptr<boost::asio::ssl::context> tls_;
+  std::unique_ptr<server::HttpServer> server_;
+  std::unique_ptr<boost::asio::steady_timer> purge_timer_;
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace lumra::service

@@ -1,0 +1,28 @@
+// Short-lived access tokens: compact JWTs signed with HS256 under the service's secret.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "service/clock.hpp"
+
+namespace lumra::service::auth {
+
+inline constexpr std::int64_t kAccessTokenSeconds = 15 * 60;
+
+class AccessTokens {
+ public:
+  AccessTokens(std::string secret, const Clock& clock) : secret_(std::move(secret)), clock_(clock) {}
+
+  std::string issue(std::int64_t user_id) const;
+  // The user id, when the token is well formed, signed by us, and not expired.
+  std::optional<std::int64_t> verify(std::string_view token) const;
+
+ private:
+  std::string secret_;
+  const Clock& clock_;
+};
+
+}  // namespace lumra::service::auth

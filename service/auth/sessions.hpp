@@ -1,0 +1,47 @@
+// Sign-in sessions: an access token plus a refresh token that is rotated on every use.
+// A refresh token presented a second time means it was copied; the whole family it
+// belongs to is then revoked, signing out both the thief and the owner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "service/auth/access_tokens.hpp"
+#include "service/clock.hpp"
+#include "service/storage/database.hpp"
+#include "service/storage/refresh_token_repository.hpp"
+
+namespace lumra::service::auth {
+
+inline constexpr std::int64_t kRefreshTokenSeconds = 30LL * 24 * 60 * 60;
+
+struct IssuedSession {
+  std::int64_t user_id = 0;
+  std::string access_token;
+  std::string refresh_token;
+};
+
+enum class RefreshRefusal { unknown, expired, reused };
+
+class Sessions {
+ public:
+  Sessions(storage::Database& database, const AccessTokens& tokens, const Clock& clock)
+      : db_(database), refresh_tokens_(database), tokens_(tokens), clock_(clock) {}
+
+  IssuedSession start(std::int64_t user_id);
+  // A new pair for a valid refresh token, or why not.
+  std::optional<IssuedSession> rotate(const std::string& refresh_token, RefreshRefusal* why = nullptr);
+  // Ends the family the token belongs to; unknown tokens are ignored.
+  void end(const std::string& refresh_token);
+
+ private:
+  std::string new_refresh_token(std::int64_t user_id, const std::string& family);
+
+  storage::Database& db_;
+  storage::RefreshTokenRepository refresh_tokens_;
+  const AccessTokens& tokens_;
+  const Clock& clock_;
+};
+
+}  // namespace lumra::service::auth

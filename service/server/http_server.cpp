@@ -1,0 +1,226 @@
+#include "service/server/http_server.hpp"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <chrono>
+
+namespace lumra::service::server {
+
+namespace beast = boost::beast;
+
+namespace {
+constexpr auto kHandshakeTimeout = std::chrono::seconds(15);
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+constexpr auto kWriteTimeout = std::chrono::seconds(30);
+constexpr std::uint32_t kMaxHeaderBytes = 16 * 1024;
+
+http::response<http::string_body> to_response(const Reply& reply, unsigned version, bool keep_alive) {
+  http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
+  response.set(http::field::content_type, "application/json; charset=utf-8");
+  response.set(http::field::cache_control, "no-store");
+  response.set("X-Content-Type-Options", "nosniff");
+  for (const auto& [name, value] : reply.headers) response.insert(name, value);
+  response.body() = reply.body();
+  response.keep_alive(keep_alive);
+  response.prepare_payload();
+  return response;
+}
+}  // namespace
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(HttpServer& server, tcp::socket socket)
+      : server_(server), stream_(std::move(socket), server.tls_) {
+    beast::error_code ec;
+    auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+    peer_ = ec ? "-" : endpoint.address().to_string();
+  }
+
+  void start() {
+    // All work of a connection runs on its own strand (the socket's executor).
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+      beast::get_lowest_layer(self->stream_).expires_after(kHandshakeTimeout);
+      self->idle_ = true;
+      self->stream_.async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+        self->idle_ = false;
+        if (ec) return;
+        self->read();
+      });
+    });
+  }
+
+  // Called when the server stops: a connection waiting for a request is closed now, one
+  // working on a request is left to finish and closes after its answer.
+  void close_if_idle() {
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+      if (self->idle_) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(self->stream_).close();
+      }
+    });
+  }
+
+  ~Connection() { server_.forget(this); }
+
+ private:
+  void read() {
+    if (server_.stopping_) return close();
+    parser_.emplace();
+    parser_->header_limit(kMaxHeaderBytes);
+    parser_->body_limit(kMaxBodyBytes);
+    beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
+    idle_ = true;
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->idle_ = false;
+      self->on_read(ec);
+    });
+  }
+
+  void on_read(beast::error_code ec) {
+    if (ec == http::error::end_of_stream) return close();
+    started_ = std::chrono::steady_clock::now();
+    if (ec == http::error::body_limit) {
+      auto& header = parser_->get();
+      method_ = std::string(header.method_string());
+      target_ = std::string(header.target());
+      return send(to_response(refusals::body_too_large(), header.version(), false));
+    }
+    if (ec) return;  // time-out, reset or garbage: nothing sensible to answer
+
+    request_ = parser_->release();
+    method_ = std::string(request_.method_string());
+    target_ = std::string(request_.target());
+    const Router& router = server_.router_;
+    if (!router.is_blocking(request_)) {
+      Reply reply = router.handle(request_, peer_);
+      return send(to_response(reply, request_.version(), request_.keep_alive()));
+    }
+    // Slow handlers leave the network thread; the work guard keeps the io_context alive
+    // until the answer is back on this connection's strand.
+    asio::post(server_.blocking_, [self = shared_from_this(),
+                                   guard = asio::make_work_guard(stream_.get_executor())]() mutable {
+      Reply reply = self->server_.router_.handle(self->request_, self->peer_);
+      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
+        self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
+      });
+    });
+  }
+
+  void send(http::response<http::string_body> response) {
+    response_ = std::make_shared<http::response<http::string_body>>(std::move(response));
+    if (server_.stopping_) response_->keep_alive(false);
+    beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
+    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      auto elapsed = std::chrono::steady_clock::now() - self->started_;
+      self->server_.log_.request(self->peer_, self->method_, self->target_, self->response_->result_int(), elapsed);
+      bool keep_alive = self->response_->keep_alive();
+      self->response_.reset();
+      if (ec) return;
+      if (!keep_alive) return self->close();
+      self->read();
+    });
+  }
+
+  void close() {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
+      beast::get_lowest_layer(self->stream_).close();
+    });
+  }
+
+  HttpServer& server_;
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  Request request_;
+  std::shared_ptr<http::response<http::string_body>> response_;
+  std::string peer_, method_, target_;
+  std::chrono::steady_clock::time_point started_;
+  bool idle_ = false;
+};
+
+HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)
+    : router_(router),
+      tls_(tls),
+      log_(log),
+      thread_count_(std::max(1u, threads)),
+      io_(static_cast<int>(thread_count_)),
+      blocking_(std::max(2u, thread_count_)),
+      acceptor_(asio::make_strand(io_)) {}
+
+HttpServer::~HttpServer() {
+  shutdown();
+  join();
+}
+
+Result<tcp::endpoint> HttpServer::listen(const std::string& host, std::uint16_t port) {
+  beast::error_code ec;
+  auto address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+  if (ec) return fail("Alamat dengar \"" + host + "\" bukan alamat IP.");
+  tcp::endpoint endpoint{address, port};
+  acceptor_.open(endpoint.protocol(), ec);
+  if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor_.bind(endpoint, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return fail("Tidak dapat mendengarkan di " + host + ":" + std::to_string(port) + " (" + ec.message() + ").");
+  auto bound = acceptor_.local_endpoint(ec);
+  if (ec) return fail("Alamat dengar tidak dapat dibaca.");
+  accept();
+  return bound;
+}
+
+void HttpServer::accept() {
+  acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
+    if (stopping_ || !acceptor_.is_open()) return;
+    if (!ec) {
+      socket.set_option(tcp::no_delay(true), ec);
+      auto connection = std::make_shared<Connection>(*this, std::move(socket));
+      track(connection);
+      connection->start();
+    }
+    accept();
+  });
+}
+
+void HttpServer::track(const std::shared_ptr<Connection>& connection) {
+  std::lock_guard lock(connections_mutex_);
+  connections_[connection.get()] = connection;
+}
+
+void HttpServer::forget(Connection* connection) {
+  std::lock_guard lock(connections_mutex_);
+  connections_.erase(connection);
+}
+
+void HttpServer::run() {
+  for (unsigned i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { io_.run(); });
+}
+
+void HttpServer::shutdown() {
+  if (stopping_.exchange(true)) return;
+  asio::post(acceptor_.get_executor(), [this] {
+    beast::error_code ignored;
+    acceptor_.close(ignored);
+  });
+  std::vector<std::shared_ptr<Connection>> alive;
+  {
+    std::lock_guard lock(connections_mutex_);
+    for (auto& [raw, weak] : connections_) {
+      if (auto connection = weak.lock()) alive.push_back(std::move(connection));
+    }
+  }
+  for (auto& connection : alive) connection->close_if_idle();
+}
+
+void HttpServer::join() {
+  for (auto& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+  threads_.clear();
+  blocking_.join();
+}
+
+}  // namespace lumra::service::server

@@ -1,0 +1,64 @@
+// HTTPS/1.1 with keep-alive over Asio: one io_context run by one thread per core, a
+// separate pool for blocking handlers, and a graceful stop that lets requests in flight
+// finish while idle connections are closed.
+#pragma once
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/result.hpp"
+#include "service/server/access_log.hpp"
+#include "service/server/router.hpp"
+
+namespace lumra::service::server {
+
+namespace asio = boost::asio;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+
+// Bodies larger than this are refused before they are read in full.
+inline constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+
+class Connection;
+
+class HttpServer {
+ public:
+  HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads);
+  ~HttpServer();
+
+  // Binds and starts listening; returns the address actually bound (port 0 picks one).
+  Result<tcp::endpoint> listen(const std::string& host, std::uint16_t port);
+  void run();       // starts the network threads
+  void shutdown();  // stops accepting; in-flight requests finish; safe from any thread
+  void join();      // waits until every connection has ended and the threads have exited
+
+  asio::io_context& io_context() { return io_; }
+
+ private:
+  friend class Connection;
+  void accept();
+  void track(const std::shared_ptr<Connection>& connection);
+  void forget(Connection* connection);
+
+  const Router& router_;
+  ssl::context& tls_;
+  AccessLog& log_;
+  unsigned thread_count_;
+  asio::io_context io_;
+  asio::thread_pool blocking_;
+  tcp::acceptor acceptor_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stopping_{false};
+  std::mutex connections_mutex_;
+  std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
+};
+
+}  // namespace lumra::service::server

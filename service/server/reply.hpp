@@ -1,0 +1,61 @@
+// What a handler answers: the service's JSON envelope (`success`, `data`, `message`)
+// plus the status and any extra headers. Refusals put a machine-readable `code` in `data`.
+#pragma once
+
+#include <boost/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumra::service::server {
+
+struct Reply {
+  unsigned status = 200;
+  bool success = true;
+  boost::json::value data;  // null when there is no payload
+  std::string message;
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  static Reply ok(boost::json::value data, std::string message = {}, unsigned status = 200) {
+    Reply reply;
+    reply.status = status;
+    reply.data = std::move(data);
+    reply.message = std::move(message);
+    return reply;
+  }
+
+  static Reply refuse(unsigned status, std::string code, std::string message) {
+    Reply reply;
+    reply.status = status;
+    reply.success = false;
+    reply.data = boost::json::object{{"code", std::move(code)}};
+    reply.message = std::move(message);
+    return reply;
+  }
+
+  Reply& with_header(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+
+  std::string body() const {
+    boost::json::object envelope{{"success", success}, {"data", data}, {"message", message}};
+    return boost::json::serialize(envelope);
+  }
+};
+
+// Refusals every area shares, so the same situation always reads the same.
+namespace refusals {
+Reply not_found();
+Reply method_not_allowed(const std::string& allowed);
+Reply invalid_json();
+Reply body_too_large();
+Reply unauthenticated();
+Reply pending_deletion();
+Reply forbidden();
+Reply invalid_input(std::string message);
+Reply internal_error();
+}  // namespace refusals
+
+}  // namespace lumra::service::server

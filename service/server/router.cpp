@@ -1,0 +1,136 @@
+#include "service/server/router.hpp"
+
+#include <algorithm>
+
+namespace lumra::service::server {
+
+namespace json = boost::json;
+
+namespace {
+std::vector<std::string> split_path(std::string_view path) {
+  std::vector<std::string> segments;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    auto end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    segments.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return segments;
+}
+
+std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool has_body(http::verb method) {
+  return method == http::verb::post || method == http::verb::put || method == http::verb::patch ||
+         method == http::verb::delete_;
+}
+}  // namespace
+
+std::string_view RequestContext::header(http::field field) const {
+  auto found = request.find(field);
+  if (found == request.end()) return {};
+  return found->value();
+}
+
+std::optional<std::string> RequestContext::cookie(std::string_view name) const {
+  for (auto it = request.find(http::field::cookie); it != request.end() && it->name() == http::field::cookie; ++it) {
+    std::string_view rest = it->value();
+    while (!rest.empty()) {
+      auto semicolon = rest.find(';');
+      std::string_view pair = trim(rest.substr(0, semicolon));
+      rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+      auto equals = pair.find('=');
+      if (equals != std::string_view::npos && trim(pair.substr(0, equals)) == name) {
+        return std::string(trim(pair.substr(equals + 1)));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void Router::add(http::verb method, std::string pattern, RouteOptions options, Handler handler) {
+  routes_.push_back(Route{method, split_path(pattern), options, std::move(handler)});
+}
+
+Router::Resolved Router::resolve(http::verb method, std::string_view path) const {
+  Resolved resolved;
+  auto segments = split_path(path);
+  for (const Route& route : routes_) {
+    if (route.segments.size() != segments.size()) continue;
+    std::unordered_map<std::string, std::string> params;
+    bool matches = true;
+    for (std::size_t i = 0; i < segments.size() && matches; ++i) {
+      const std::string& expected = route.segments[i];
+      if (!expected.empty() && expected.front() == ':') {
+        if (segments[i].empty()) matches = false;
+        params[expected.substr(1)] = segments[i];
+      } else {
+        matches = expected == segments[i];
+      }
+    }
+    if (!matches) continue;
+    if (route.method == method) {
+      resolved.route = &route;
+      resolved.params = std::move(params);
+      return resolved;
+    }
+    std::string name(http::to_string(route.method));
+    if (resolved.allowed.find(name) == std::string::npos) {
+      resolved.allowed += resolved.allowed.empty() ? name : ", " + name;
+    }
+  }
+  return resolved;
+}
+
+bool Router::is_blocking(const Request& request) const {
+  auto resolved = resolve(request.method(), path_of(request.target()));
+  return resolved.route && resolved.route->options.blocking;
+}
+
+Reply Router::handle(const Request& request, const std::string& remote_address) const {
+  std::string_view target = request.target();
+  auto resolved = resolve(request.method(), path_of(target));
+  if (!resolved.route) {
+    return resolved.allowed.empty() ? refusals::not_found() : refusals::method_not_allowed(resolved.allowed);
+  }
+  const Route& route = *resolved.route;
+
+  RequestContext context{request, std::string(path_of(target)), {}, remote_address, std::move(resolved.params), {}, {}};
+  if (auto q = target.find('?'); q != std::string_view::npos) context.query = std::string(target.substr(q + 1));
+
+  if (route.options.access != Access::open) {
+    std::string_view authorization = context.header(http::field::authorization);
+    constexpr std::string_view scheme = "Bearer ";
+    if (authorization.size() <= scheme.size() || authorization.substr(0, scheme.size()) != scheme) {
+      return refusals::unauthenticated();
+    }
+    context.user = authenticate_(trim(authorization.substr(scheme.size())));
+    if (!context.user) return refusals::unauthenticated();
+    bool pending = context.user->account_status == "pending_deletion";
+    if (route.options.access != Access::signed_in && pending) return refusals::pending_deletion();
+    if (route.options.access == Access::admin && context.user->role != "admin") return refusals::forbidden();
+  }
+
+  if (has_body(request.method()) && !request.body().empty()) {
+    boost::system::error_code ec;
+    json::value parsed = json::parse(request.body(), ec);
+    if (ec || !parsed.is_object()) return refusals::invalid_json();
+    context.body = std::move(parsed.as_object());
+  }
+
+  try {
+    return route.handler(context);
+  } catch (const std::exception& error) {
+    if (report_error_) report_error_(context.path + ": " + error.what());
+    return refusals::internal_error();
+  }
+}
+
+}  // namespace lumra::service::server

@@ -1,0 +1,87 @@
+// Maps method and path to a handler, and applies what every request shares before the
+// handler runs: the route's access rule, the JSON body, and the envelope for failures.
+// Paths are patterns whose `:name` segments become parameters (`/collections/:id`).
+#pragma once
+
+#include <boost/beast/http.hpp>
+#include <boost/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "service/server/reply.hpp"
+#include "service/storage/user_repository.hpp"
+
+namespace lumra::service::server {
+
+namespace http = boost::beast::http;
+using Request = http::request<http::string_body>;
+
+// Who may call a route.
+enum class Access {
+  open,       // anyone
+  signed_in,  // a valid access token; also while the account awaits deletion
+  learner,    // a signed-in account that is not awaiting deletion
+  admin,      // a learner whose role is admin
+};
+
+struct RequestContext {
+  const Request& request;
+  std::string path;  // without the query
+  std::string query;
+  std::string remote_address;
+  std::unordered_map<std::string, std::string> params;
+  boost::json::object body;  // the JSON object sent; empty when there was no body
+  std::optional<storage::UserRecord> user;
+
+  std::string_view header(http::field field) const;
+  std::optional<std::string> cookie(std::string_view name) const;
+  const storage::UserRecord& signed_in_user() const { return *user; }
+};
+
+using Handler = std::function<Reply(RequestContext&)>;
+// Resolves a bearer token to its account, or nothing when the token is not valid.
+using Authenticator = std::function<std::optional<storage::UserRecord>(std::string_view bearer_token)>;
+
+struct RouteOptions {
+  Access access = Access::open;
+  // Slow work (password hashing, calls to other services) runs on the blocking pool
+  // so it never holds up the network threads.
+  bool blocking = false;
+};
+
+class Router {
+ public:
+  explicit Router(Authenticator authenticate) : authenticate_(std::move(authenticate)) {}
+
+  void add(http::verb method, std::string pattern, RouteOptions options, Handler handler);
+  // Told about handler failures that became a 500, so they are not lost.
+  void on_error(std::function<void(const std::string&)> report) { report_error_ = std::move(report); }
+
+  bool is_blocking(const Request& request) const;
+  Reply handle(const Request& request, const std::string& remote_address) const;
+
+ private:
+  struct Route {
+    http::verb method;
+    std::vector<std::string> segments;
+    RouteOptions options;
+    Handler handler;
+  };
+  struct Resolved {
+    const Route* route = nullptr;
+    std::unordered_map<std::string, std::string> params;
+    std::string allowed;  // methods of routes whose path matched, for 405
+  };
+  Resolved resolve(http::verb method, std::string_view path) const;
+
+  Authenticator authenticate_;
+  std::function<void(const std::string&)> report_error_;
+  std::vector<Route> routes_;
+};
+
+}  // namespace lumra::service::server

@@ -1,0 +1,58 @@
+// Everything an operator can set, from command-line flags first and LUMRA_* environment
+// variables second, each with a default that lets the service start with nothing configured.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/result.hpp"
+
+namespace lumra::service {
+
+struct GoogleSettings {
+  std::string client_id;  // empty: desktop Google sign-in is off
+  std::string client_secret;
+  std::string token_endpoint = "https://oauth2.googleapis.com/token";
+  std::string jwks_url = "https://www.googleapis.com/oauth2/v3/certs";
+
+  bool enabled() const { return !client_id.empty(); }
+};
+
+struct Settings {
+  std::string listen_host = "127.0.0.1";
+  std::uint16_t listen_port = 8443;  // 0 picks a free port
+  std::filesystem::path data_dir;
+  std::string database;  // a SQLite file path; default <data dir>/lumra.db
+  std::filesystem::path tls_certificate;  // empty: a local CA and certificate under <data dir>/tls
+  std::filesystem::path tls_private_key;
+  std::filesystem::path token_secret_file;  // default <data dir>/token-secret
+  std::string time_zone = "Asia/Jakarta";
+  GoogleSettings google;
+  int bcrypt_cost = 12;
+  unsigned threads = 0;  // 0: one per core
+
+  // Fills the values that derive from the data folder.
+  void resolve_defaults();
+};
+
+enum class Command { serve, help, admin_create };
+
+struct Invocation {
+  Command command = Command::serve;
+  Settings settings;
+  std::string admin_email;  // admin create
+  std::string admin_name;
+  std::string help_text;
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+EnvironmentLookup process_environment();
+std::filesystem::path default_data_dir(const EnvironmentLookup& env);
+
+Result<Invocation> parse_invocation(int argc, const char* const argv[], const EnvironmentLookup& env);
+
+}  // namespace lumra::service

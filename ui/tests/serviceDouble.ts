@@ -75,3 +75,6 @@ export function deferred<T = void>() {
   });
   return { promise, resolve, reject };
 }
+
+/** A partial route: undefined lets the caller's defaults answer. */
+export type PartialRoute = (request: SeenRequest) => Reply | undefined | Promise<Reply | undefined>;

@@ -2,6 +2,7 @@ import { CircleCheck, Clock, LogOut, RotateCcw, ShieldAlert, TriangleAlert } fro
 import { useEffect, useState } from 'react';
 import { apiClient } from '../apiClient';
 import { useRequiredAuth } from '../auth/AuthProvider';
+import { loadStartPage } from '../frame/pageLoad';
 import { serviceMessage } from '../signin/failureText';
 import { formatDateTime } from './formatDate';
 
@@ -37,7 +38,7 @@ export function DeletionPendingPage() {
   // A restored account restarts the whole interface, so session and user record load afresh.
   useEffect(() => {
     if (!cancelled) return undefined;
-    const timer = window.setTimeout(() => window.location.assign('/'), RELOAD_DELAY_MS);
+    const timer = window.setTimeout(loadStartPage, RELOAD_DELAY_MS);
     return () => window.clearTimeout(timer);
   }, [cancelled]);
 

@@ -1,6 +1,6 @@
 import { act, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { deferred, installBridge, ok, refused, type Reply, type SeenRequest } from '../../tests/serviceDouble';
+import { deferred, installBridge, ok, refused, type Reply, type SeenRequest, type PartialRoute } from '../../tests/serviceDouble';
 import { apiClient, type ApiError } from '../apiClient';
 import { AuthProvider, RESTORE_FAILED, useAuth, type AuthValue } from './AuthProvider';
 import { getAccessToken, refreshSession, setAccessToken, SESSION_CHANGED, NO_VALID_SESSION } from './session';
@@ -41,7 +41,7 @@ afterEach(() => {
 });
 
 /** A service that signs in with a fixed token and otherwise answers from `more`. */
-function signedInService(more: (request: SeenRequest) => Reply | Promise<Reply> | undefined = () => undefined) {
+function signedInService(more: PartialRoute = () => undefined) {
   return installBridge(async (request) => {
     const answer = await more(request);
     if (answer) return answer;
@@ -197,7 +197,7 @@ describe('refreshing on 401', () => {
 });
 
 describe('sign-in operations', () => {
-  function signedOutService(more: (request: SeenRequest) => Reply | Promise<Reply> | undefined) {
+  function signedOutService(more: PartialRoute) {
     return installBridge(async (request) => {
       const answer = await more(request);
       if (answer) return answer;

@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { reloadPage } from './pageLoad';
 
 interface State {
   crashed: boolean;
@@ -23,7 +24,7 @@ export class AppErrorBoundary extends Component<{ children: ReactNode }, State> 
         <span className="full-page-brand">Lumra</span>
         <h1>Terjadi kesalahan.</h1>
         <p>Aplikasi mengalami masalah yang tidak terduga. Memuat ulang biasanya menyelesaikannya.</p>
-        <button type="button" className="primary" onClick={() => window.location.reload()}>
+        <button type="button" className="primary" onClick={reloadPage}>
           Muat Ulang
         </button>
       </div>

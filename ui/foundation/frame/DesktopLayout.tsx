@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router';
+import { reloadPage } from './pageLoad';
 import { useRequiredAuth } from '../auth/AuthProvider';
 import { PageFinder } from './PageFinder';
 import { PRIMARY_NAV, type NavItem } from './navigation';
@@ -105,7 +106,7 @@ export function DesktopLayout() {
           {startupError && (
             <div className="desktop-banner desktop-banner-error" role="alert">
               <span>{startupError}</span>
-              <button type="button" onClick={() => window.location.reload()}>
+              <button type="button" onClick={reloadPage}>
                 Muat ulang
               </button>
             </div>

@@ -2,7 +2,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { currentRoute, historyIndex, openAt } from '../../tests/renderApp';
-import { deferred, installBridge, ok, refused, type Reply, type SeenRequest } from '../../tests/serviceDouble';
+import { deferred, installBridge, ok, refused, type Reply, type PartialRoute } from '../../tests/serviceDouble';
 import { setAccessToken } from '../auth/session';
 import { GOOGLE_CLIENT_ID } from '../config';
 
@@ -14,7 +14,7 @@ afterEach(() => {
 });
 
 /** Signed out at start; answers sign-in calls from `more`. */
-function service(more: (request: SeenRequest) => Reply | Promise<Reply> | undefined = () => undefined,
+function service(more: PartialRoute = () => undefined,
   commands: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
   return installBridge(async (request) => {
     const answer = await more(request);

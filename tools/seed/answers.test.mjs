@@ -41,8 +41,8 @@ const mathSolvers = {
     return m(texNumber({ bagian: part, kenaikan: n + part, penurunan: n - part }[kind]));
   },
   'aritmetika.kpk_fpb': ({ ask, a, b }) => {
-    if (ask === 'fpb') return m(`${Math.max(...range(1, a).filter((k) => a % k === 0 && b % k === 0))}`);
-    return m(`${range(1, a * b).find((k) => k % a === 0 && k % b === 0)}`);
+    if (ask === 'fpb') return m(texNumber(Math.max(...range(1, a).filter((k) => a % k === 0 && b % k === 0))));
+    return m(texNumber(range(1, a * b).find((k) => k % a === 0 && k % b === 0)));
   },
   'aritmetika.pangkat_akar': (p) => {
     if (p.form === 'eksponen') return m(`${(p.a ** p.m * p.a ** p.n) / p.a ** p.k}`);
@@ -53,6 +53,12 @@ const mathSolvers = {
       return m(`${root}`);
     }
     return m(texNumber(-(p.a ** 3) + p.b * p.b));
+  },
+  'aritmetika.persen_berantai': ({ up, down }) => {
+    // Track a price of 10 000 in whole units so no rounding hides a slip.
+    const final = (((10000 * (100 + up)) / 100) * (100 - down)) / 100;
+    const change = (final - 10000) / 100;
+    return change === 0 ? 'tidak berubah' : `${change > 0 ? 'naik' : 'turun'} ${m(`${texNumber(Math.abs(change))}\\%`)}`;
   },
   'aljabar.persamaan_linear': ({ a, b, c, d }) => {
     const roots = range(-100, 100).filter((x) => a * x + b === c * x + d);
@@ -116,6 +122,10 @@ const mathSolvers = {
       prisma_segitiga: () => (p.a * p.h * p.length) / 2,
     }[p.shape]();
     return cm(volume, 3);
+  },
+  'geometri.luas_gabungan': (p) => {
+    if (p.kind === 'persegi_panjang_setengah_lingkaran') return cm(round3(p.p * p.l + (22 / 7) * (p.l / 2) ** 2 / 2), 2);
+    return cm(round3(p.s * p.s - (22 / 7) * (p.s / 2) ** 2), 2);
   },
   'geometri.sudut': (p) => {
     if (p.kind === 'segitiga') return deg(180 - p.a - p.b);

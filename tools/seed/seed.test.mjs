@@ -15,7 +15,7 @@ test('committed files are exactly what the generator produces', () => {
   const fresh = buildSeed();
   assert.deepEqual(Object.keys(seed.files).sort(), Object.keys(fresh).sort());
   for (const [name, text] of Object.entries(fresh)) {
-    assert.equal(seed.files[name], text, `${name} is stale: run node generate.mjs`);
+    assert.ok(seed.files[name] === text, `${name} is stale: run node generate.mjs in tools/seed`);
   }
 });
 

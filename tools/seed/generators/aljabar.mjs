@@ -66,7 +66,9 @@ function systems(rng) {
       correct: m(`${value}`),
       distractors: numericDistractors(value, [tp * y + tq * x, x + y === value ? x - y : x + y, x * y, -value], rng).map((v) => m(`${v}`)),
       explanation:
-        `Eliminasi: kalikan persamaan pertama dengan ${m(`${a2}`)} dan kedua dengan ${m(`${a1}`)}, lalu kurangkan sehingga ${m('x')} hilang: ` +
+        (a1 === a2
+          ? `Eliminasi: koefisien ${m('x')} sudah sama, jadi kurangkan persamaan kedua dari persamaan pertama: `
+          : `Eliminasi: kalikan persamaan pertama dengan ${m(`${a2}`)} dan kedua dengan ${m(`${a1}`)}, lalu kurangkan sehingga ${m('x')} hilang: `) +
         `${m(`${a2 * b1 - a1 * b2}y = ${a2 * c1 - a1 * c2}`)}, jadi ${m(`y = ${y}`)}. ` +
         `Substitusikan ke persamaan pertama: ${m(`${texPolynomial([a1, 0])} = ${c1} - (${b1 * y})`)}, jadi ${m(`x = ${x}`)}. ` +
         `Maka ${m(`${target} = ${value}`)}. (Determinan ${m(`${det} \\neq 0`)}, sehingga penyelesaiannya tunggal.)`,

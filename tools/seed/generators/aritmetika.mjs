@@ -221,7 +221,7 @@ function lcmGcd(rng) {
     if (g === 1 || g === a) return null;
     const value = ask === 'kpk' ? l : g;
     const factors = `${m(`${a} = ${texFactorisation(a)}`)} dan ${m(`${b} = ${texFactorisation(b)}`)}`;
-    const product = (n) => (texFactorisation(n) === String(n) ? `${n}` : `${texFactorisation(n)} = ${n}`);
+    const product = (n) => (texFactorisation(n) === String(n) ? `${n}` : `${texFactorisation(n)} = ${texNumber(n)}`);
     const rule =
       ask === 'kpk'
         ? `KPK mengambil setiap faktor prima dengan pangkat terbesar: ${m(product(l))}.`
@@ -230,8 +230,8 @@ function lcmGcd(rng) {
       family: 'kpk_fpb',
       difficulty: ask === 'kpk' ? 2 : 2,
       stem: `${ask === 'kpk' ? 'KPK (kelipatan persekutuan terkecil)' : 'FPB (faktor persekutuan terbesar)'} dari ${m(`${a}`)} dan ${m(`${b}`)} adalah …`,
-      correct: m(`${value}`),
-      distractors: numericDistractors(value, [ask === 'kpk' ? g : l, a * b, ask === 'kpk' ? l * 2 : g * 2, ask === 'kpk' ? b : 1], rng, { min: 1 }).map((v) => m(`${v}`)),
+      correct: m(texNumber(value)),
+      distractors: numericDistractors(value, [ask === 'kpk' ? g : l, a * b, ask === 'kpk' ? l * 2 : g * 2, ask === 'kpk' ? b : 1], rng, { min: 1 }).map((v) => m(texNumber(v))),
       explanation: `Faktorkan kedua bilangan: ${factors}. ${rule}`,
       source: { generator: 'aritmetika.kpk_fpb', params: { ask, a, b } },
     };
@@ -255,7 +255,7 @@ function powersRoots(rng) {
         difficulty: 3,
         stem: `Nilai dari ${m(`${a}^{${p.m}} \\times ${a}^{${p.n}} \\div ${a}^{${p.k}}`)} adalah …`,
         correct: m(`${value}`),
-        distractors: numericDistractors(value, [a ** (p.m * p.n - p.k), a * e, a ** (e + 1), a ** (e - 1)], rng, { min: 1 }).map((v) => m(`${v}`)),
+        distractors: numericDistractors(value, [a * e, a ** (e + 1), a ** (e - 1), e], rng, { min: 1 }).map((v) => m(texNumber(v))),
         explanation:
           `Bilangan pokok sama, jadi pangkatnya dijumlahkan saat dikali dan dikurangkan saat dibagi: ` +
           m(`${a}^{${p.m} + ${p.n} - ${p.k}} = ${a}^{${e}} = ${value}`) + '.',
@@ -304,6 +304,35 @@ function powersRoots(rng) {
   });
 }
 
+// Net effect of a rise followed by a fall: the classic trap is to add the rates.
+export const netChangeText = (v) => (v === 0 ? 'tidak berubah' : `${v > 0 ? 'naik' : 'turun'} ${m(`${texNumber(Math.abs(v))}\\%`)}`);
+
+function chainedPercentages(rng) {
+  const rates = [10, 20, 25, 40, 50];
+  return uniqueSpecs(6, () => {
+    const up = rng.pick(rates);
+    const down = rng.pick(rates);
+    const after = 100 + up;
+    const final = (after * (100 - down)) / 100;
+    const value = final - 100;
+    const candidates = [up - down, up + down, -down, up, value + 5, value - 5, value + 10].map(netChangeText);
+    const correct = netChangeText(value);
+    const distractors = [...new Set(candidates)].filter((c) => c !== correct).slice(0, 4);
+    return {
+      family: 'persen_berantai',
+      difficulty: up === down ? 4 : 5,
+      stem: `Harga sebuah barang dinaikkan ${m(`${up}\\%`)}, kemudian harga barunya diturunkan ${m(`${down}\\%`)}. Dibandingkan harga semula, harga akhirnya …`,
+      correct,
+      distractors,
+      explanation:
+        `Misalkan harga semula ${m('100')}. Setelah naik: ${m(`100 \\times \\frac{${100 + up}}{100} = ${after}`)}. ` +
+        `Penurunan dihitung dari harga yang sudah naik: ${m(`${after} \\times \\frac{${100 - down}}{100} = ${texNumber(final)}`)}. ` +
+        `Dari ${m('100')} menjadi ${m(texNumber(final))}, jadi harga akhirnya ${netChangeText(value)}. Persentase berantai tidak boleh langsung dijumlahkan.`,
+      source: { generator: 'aritmetika.persen_berantai', params: { up, down } },
+    };
+  });
+}
+
 export function aritmetikaCards(rng) {
-  return [...mixed(rng), ...fractions(rng), ...percentages(rng), ...lcmGcd(rng), ...powersRoots(rng)];
+  return [...mixed(rng), ...fractions(rng), ...percentages(rng), ...lcmGcd(rng), ...powersRoots(rng), ...chainedPercentages(rng)];
 }

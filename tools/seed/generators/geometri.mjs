@@ -124,7 +124,7 @@ function pythagoras(rng) {
         stem: `Sebuah segitiga siku-siku memiliki sisi siku-siku ${cm(a)} dan ${cm(b)}. Panjang sisi miringnya adalah …`,
         correct: cm(c),
         distractors: options(c, [a + b, b - a + c, c + k], rng, (v) => cm(v)),
-        explanation: `Menurut teorema Pythagoras, ${m(`c = \\sqrt{a^2 + b^2} = \\sqrt{${a * a} + ${b * b}} = \\sqrt{${c * c}} = ${c}\\ \\text{cm}`)}.`,
+        explanation: `Menurut teorema Pythagoras, ${m(`c = \\sqrt{a^2 + b^2} = \\sqrt{${texNumber(a * a)} + ${texNumber(b * b)}} = \\sqrt{${texNumber(c * c)}} = ${c}\\ \\text{cm}`)}.`,
         source: { generator: 'geometri.pythagoras', params: { ask: 'miring', a, b } },
       };
     }
@@ -134,7 +134,7 @@ function pythagoras(rng) {
       stem: `Sisi miring sebuah segitiga siku-siku ${cm(c)} dan salah satu sisi siku-sikunya ${cm(a)}. Panjang sisi siku-siku yang lain adalah …`,
       correct: cm(b),
       distractors: options(b, [c - a, c + a, b + k], rng, (v) => cm(v)),
-      explanation: `Sisi siku-siku dicari dengan mengurangkan kuadrat: ${m(`b = \\sqrt{c^2 - a^2} = \\sqrt{${c * c} - ${a * a}} = \\sqrt{${b * b}} = ${b}\\ \\text{cm}`)}.`,
+      explanation: `Sisi siku-siku dicari dengan mengurangkan kuadrat: ${m(`b = \\sqrt{c^2 - a^2} = \\sqrt{${texNumber(c * c)} - ${texNumber(a * a)}} = \\sqrt{${texNumber(b * b)}} = ${b}\\ \\text{cm}`)}.`,
       source: { generator: 'geometri.pythagoras', params: { ask: 'siku', c, a } },
     };
   });
@@ -254,6 +254,42 @@ function angles(rng) {
   });
 }
 
+function compositeAreas(rng) {
+  return uniqueSpecs(6, (i) => {
+    if (i % 2 === 0) {
+      const l = 14 * rng.int(1, 2);
+      const p = l + rng.int(2, 12);
+      const r = l / 2;
+      const half = (11 * r * r) / 7;
+      const value = p * l + half;
+      return {
+        family: 'luas_gabungan', difficulty: 4,
+        stem: `Sebuah bangun terdiri atas persegi panjang berukuran ${m(`${p} \\times ${l}\\ \\text{cm}`)} dan setengah lingkaran yang menempel pada sisi ${cm(l)}-nya (sisi itu menjadi diameter). Luas seluruh bangun adalah … (gunakan ${m('\\pi = \\frac{22}{7}')})`,
+        correct: cm(value, 2),
+        distractors: options(value, [p * l + 2 * half, p * l + (22 / 7) * l * l / 2, p * l], rng, (v) => cm(v, 2)),
+        explanation:
+          `Luas persegi panjang ${m(`${p} \\times ${l} = ${texNumber(p * l)}\\ \\text{cm}^2`)}. Jari-jari setengah lingkaran ${m(`r = \\frac{${l}}{2} = ${r}\\ \\text{cm}`)}, ` +
+          `luasnya ${m(`\\frac{1}{2} \\times \\frac{22}{7} \\times ${r}^2 = ${texNumber(half)}\\ \\text{cm}^2`)}. Jumlahnya ${m(`${texNumber(p * l)} + ${texNumber(half)} = ${texNumber(value)}\\ \\text{cm}^2`)}.`,
+        source: { generator: 'geometri.luas_gabungan', params: { kind: 'persegi_panjang_setengah_lingkaran', p, l } },
+      };
+    }
+    const s = 14 * rng.int(1, 4);
+    const r = s / 2;
+    const circle = (22 * r * r) / 7;
+    const value = s * s - circle;
+    return {
+      family: 'luas_gabungan', difficulty: 5,
+      stem: `Di dalam persegi bersisi ${cm(s)} digambar lingkaran terbesar yang menyinggung keempat sisinya. Luas daerah persegi di luar lingkaran adalah … (gunakan ${m('\\pi = \\frac{22}{7}')})`,
+      correct: cm(value, 2),
+      distractors: options(value, [circle, s * s - (22 * s * s) / 7 / 4 * 4, s * s - (22 / 7) * s], rng, (v) => cm(v, 2)),
+      explanation:
+        `Diameter lingkaran sama dengan sisi persegi, jadi ${m(`r = ${r}\\ \\text{cm}`)}. Luas persegi ${m(`${s}^2 = ${texNumber(s * s)}\\ \\text{cm}^2`)}, ` +
+        `luas lingkaran ${m(`\\frac{22}{7} \\times ${r}^2 = ${texNumber(circle)}\\ \\text{cm}^2`)}. Selisihnya ${m(`${texNumber(s * s)} - ${texNumber(circle)} = ${texNumber(value)}\\ \\text{cm}^2`)}.`,
+      source: { generator: 'geometri.luas_gabungan', params: { kind: 'persegi_tanpa_lingkaran', s } },
+    };
+  });
+}
+
 export function geometriCards(rng) {
-  return [...planeFigures(rng), ...circles(rng), ...pythagoras(rng), ...solids(rng), ...angles(rng)];
+  return [...planeFigures(rng), ...circles(rng), ...pythagoras(rng), ...solids(rng), ...angles(rng), ...compositeAreas(rng)];
 }

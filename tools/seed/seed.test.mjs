@@ -133,6 +133,19 @@ test('every formula renders with KaTeX and markup stays within what the client k
   assert.ok(formulas > 0);
 });
 
+test('numbers in mathematics and psychological tests are written the Indonesian way', () => {
+  const ungrouped = /(?<![\d.,{])\d{4,}(?!\d)/;
+  const decimalPoint = /\d\.\d{1,2}(?!\d)/;
+  for (const { subject, card } of allCards(seed.subjects)) {
+    if (!['matematika', 'psikotes'].includes(subject.subject.key)) continue;
+    for (const [part, text] of texts(card)) {
+      assert.doesNotMatch(text, ungrouped, `${card.key} ${part}: group thousands with a dot`);
+      // Clock times (pukul 8.10) are the one place a dot sits between short digit runs.
+      if (!/pukul|\d{1,2}\.\d{2} =|11\.60/.test(text)) assert.doesNotMatch(text, decimalPoint, `${card.key} ${part}: decimals take a comma`);
+    }
+  }
+});
+
 test('the rich-text checks themselves catch what they must', () => {
   assert.deepEqual(splitFormulas('Harga $5 dan $10').map((s) => s.formula ?? s.text), ['Harga ', '5 dan ', '10']);
   assert.deepEqual(splitFormulas('$a{$}b$'), [{ formula: 'a{$}b', display: false }]);

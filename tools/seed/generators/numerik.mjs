@@ -151,6 +151,7 @@ const STORIES = {
     const [a, b] = rng.sample(NAMES, 2);
     const p = rng.int(1, 5);
     const q = rng.int(p + 1, 8);
+    if (gcdOf(p, q) !== 1) return null;
     const total = (p + q) * rng.int(2, 20) * 10000;
     const value = (total * p) / (p + q);
     return {
@@ -230,7 +231,7 @@ function stories(rng) {
       difficulty: s.difficulty,
       stem: s.stem,
       correct: s.show(s.value),
-      distractors: numericDistractors(s.value, s.mistakes, rng, { min: 1, integer: false }).map(s.show),
+      distractors: numericDistractors(s.value, s.mistakes, rng, { min: 1, integer: s.show === rupiah }).map(s.show),
       explanation: s.explanation,
       source: { generator: 'numerik.soal_cerita', params: { kind, ...s.params } },
     };

@@ -16,7 +16,10 @@ export function formatNumber(n) {
   return sign + groupThousands(Number(whole)) + (frac ? ',' + frac : '');
 }
 
-export const rupiah = (n) => 'Rp' + groupThousands(n);
+export function rupiah(n) {
+  if (!Number.isInteger(n)) throw new Error(`rupiah amount must be whole: ${n}`);
+  return 'Rp' + groupThousands(n);
+}
 
 // The same number inside TeX: the comma needs braces or KaTeX spaces it.
 export function texNumber(n) {

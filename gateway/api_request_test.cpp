@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "gateway/testing/gateway_fixture.hpp"
+
+namespace lumra::network {
+namespace {
+
+using testing::GatewayFixture;
+using testing::ReceivedRequest;
+using testing::ScriptedReply;
+
+constexpr const char* outside = "Alamat API berada di luar konfigurasi Lumra.";
+constexpr const char* cannot_connect = "Tidak dapat terhubung ke Lumra. Periksa koneksi lalu coba lagi.";
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::optional<std::string> header_of(const ApiResponse& response, const std::string& name) {
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
+}
+
+class ApiRequestTest : public GatewayFixture {};
+
+TEST_F(ApiRequestTest, UrlMustLieUnderTheApiBase) {
+  auto state = start();
+  const std::string origin = "https://127.0.0.1:" + std::to_string(server_->port());
+  const std::string other_port = "https://127.0.0.1:" + std::to_string(server_->port() + 1);
+  struct Case {
+    std::string url;
+    std::optional<std::string> failure;  // none: accepted and sent
+  } cases[] = {
+      {origin + "/api/v1/ping?x=1#frag", std::nullopt},
+      {origin + "/api/v1/", std::nullopt},
+      {origin + "/api/v1/a/./b/../c", std::nullopt},
+      {"HTTPS://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/upper-scheme", std::nullopt},
+      {origin + "/api/v1", outside},
+      {origin + "/api/v10/x", outside},
+      {origin + "/api/v1/../secret", outside},
+      {origin + "/api/v1/%2e%2e/secret", outside},
+      {origin + "/other", outside},
+      {"http://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/x", outside},
+      {other_port + "/api/v1/x", outside},
+      {"https://localhost:" + std::to_string(server_->port()) + "/api/v1/x", outside},
+      {"https://user@127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/x", outside},
+      {"https://:secret@127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/x", outside},
+      {"/api/v1/x", "Alamat API tidak sah."},
+      {"not a url", "Alamat API tidak sah."},
+      {"", "Alamat API tidak sah."},
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    auto result = api_request(*state, request(c.url));
+    if (c.failure) {
+      ASSERT_FALSE(result) << c.url;
+      EXPECT_EQ(result.error(), *c.failure) << c.url;
+    } else {
+      ASSERT_TRUE(result) << c.url << ": " << result.error();
+      ++sent;
+    }
+  }
+  const auto received = server_->received();
+  ASSERT_EQ(received.size(), sent);
+  EXPECT_EQ(received[0].target, "/api/v1/ping?x=1");
+  EXPECT_EQ(received[2].target, "/api/v1/a/c");
+}
+
+TEST_F(ApiRequestTest, ExplicitDefaultPortIsTheSameOrigin) {
+  auto settings = this->settings();
+  settings.api_base = "https://127.0.0.1/api/v1";
+  auto state = initialise_gateway(settings);
+  ASSERT_TRUE(state);
+  // Passing the check means trying to connect; nothing of ours answers on 443.
+  auto accepted = api_request(**state, request("https://127.0.0.1:443/api/v1/x"));
+  ASSERT_FALSE(accepted);
+  EXPECT_EQ(accepted.error(), cannot_connect);
+  auto refused = api_request(**state, request("https://127.0.0.1:444/api/v1/x"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), outside);
+}
+
+TEST_F(ApiRequestTest, UrlIsCheckedBeforeSizeAndMethod) {
+  auto state = start();
+  ApiRequest bad = request("http://elsewhere.example/api/v1/x", "get me");
+  bad.body.assign(12 * 1024 * 1024 + 1, 'x');
+  auto result = api_request(*state, bad);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), outside);
+
+  bad.url = url("/x");
+  result = api_request(*state, bad);
+  EXPECT_EQ(result.error(), "Ukuran permintaan terlalu besar.");
+  EXPECT_EQ(server_->connections(), 0u);
+}
+
+TEST_F(ApiRequestTest, OnlyFiveMethodsAreSent) {
+  auto state = start();
+  for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
+    auto result = api_request(*state, request(url("/m"), method));
+    ASSERT_TRUE(result) << method << ": " << result.error();
+  }
+  const struct {
+    const char* method;
+    const char* failure;
+  } refused[] = {
+      {"get", "Metode API tidak diizinkan."},     {"HEAD", "Metode API tidak diizinkan."},
+      {"OPTIONS", "Metode API tidak diizinkan."}, {"TRACE", "Metode API tidak diizinkan."},
+      {"CONNECT", "Metode API tidak diizinkan."}, {"", "Metode API tidak sah."},
+      {"GE T", "Metode API tidak sah."},          {"GET\r\n", "Metode API tidak sah."},
+      {"G(T", "Metode API tidak sah."},
+  };
+  for (const auto& c : refused) {
+    auto result = api_request(*state, request(url("/m"), c.method));
+    ASSERT_FALSE(result) << c.method;
+    EXPECT_EQ(result.error(), c.failure) << c.method;
+  }
+  std::vector<std::string> seen;
+  for (const auto& r : server_->received()) seen.push_back(r.method);
+  EXPECT_EQ(seen, (std::vector<std::string>{"GET", "POST", "PUT", "PATCH", "DELETE"}));
+}
+
+TEST_F(ApiRequestTest, RequestBodyUpToTwelveMebibytesIsSent) {
+  auto state = start();
+  ApiRequest upload = request(url("/upload"), "POST");
+  upload.body.assign(12 * 1024 * 1024, 'u');
+  upload.body.back() = 'z';
+  auto result = api_request(*state, upload);
+  ASSERT_TRUE(result) << result.error();
+  ASSERT_EQ(server_->received().size(), 1u);
+  const auto& body = server_->received()[0].body;
+  EXPECT_EQ(body.size(), 12u * 1024 * 1024);
+  EXPECT_EQ(body.back(), 'z');
+
+  upload.body.push_back('!');
+  result = api_request(*state, upload);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Ukuran permintaan terlalu besar.");
+  EXPECT_EQ(server_->received().size(), 1u);
+
+  // An empty body still goes out as an empty body.
+  result = api_request(*state, request(url("/empty"), "POST"));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(server_->received().back().header("content-length"), "0");
+}
+
+TEST_F(ApiRequestTest, ResponseBodyUpToSixteenMebibytesIsReturned) {
+  static const std::string limit_body(16 * 1024 * 1024, 'r');
+  script_ = [](const ReceivedRequest& r) {
+    ScriptedReply reply;
+    reply.body = limit_body;
+    if (r.target.find("over") != std::string::npos) reply.body += 'x';
+    reply.chunked = r.target.find("chunked") != std::string::npos;
+    return reply;
+  };
+  auto state = start();
+  for (const char* path : {"/exact", "/exact-chunked"}) {
+    auto result = api_request(*state, request(url(path)));
+    ASSERT_TRUE(result) << path << ": " << result.error();
+    EXPECT_EQ(result->body.size(), limit_body.size()) << path;
+  }
+  // Declared too long, and too long only while streaming: both refused.
+  for (const char* path : {"/over", "/over-chunked"}) {
+    auto result = api_request(*state, request(url(path)));
+    ASSERT_FALSE(result) << path;
+    EXPECT_EQ(result.error(), "Respons server terlalu besar.") << path;
+  }
+}
+
+TEST_F(ApiRequestTest, RedirectIsReturnedNotFollowed) {
+  script_ = [](const ReceivedRequest&) {
+    ScriptedReply reply;
+    reply.status = 302;
+    reply.headers = {{"Location", "/api/v1/elsewhere"}};
+    return reply;
+  };
+  auto state = start();
+  auto result = api_request(*state, request(url("/moved")));
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result->status, 302);
+  EXPECT_EQ(header_of(*result, "location"), "/api/v1/elsewhere");
+  EXPECT_EQ(server_->received().size(), 1u);
+}
+
+TEST_F(ApiRequestTest, ResponseHeadersAreMergedFilteredAndSorted) {
+  script_ = [](const ReceivedRequest&) {
+    ScriptedReply reply;
+    reply.status = 404;
+    reply.headers = {{"X-A", "first"},
+                     {"Content-Type", "application/json"},
+                     {"x-a", "second"},
+                     {"X-Bin", "caf\xc3\xa9"},
+                     {"X-Tab", "a\tb"},
+                     {"Set-Cookie", "other=1"},
+                     {"set-cookie", "lumra_refresh=abc; Path=/api/v1/auth"},
+                     {"Aa", "upper"}};
+    reply.body = "{}";
+    return reply;
+  };
+  auto state = start();
+  auto result = api_request(*state, request(url("/h")));
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result->status, 404);
+  const HeaderList expected = {{"aa", "upper"},
+                               {"content-length", "2"},
+                               {"content-type", "application/json"},
+                               {"x-a", "second"},
+                               {"x-tab", "a\tb"}};
+  EXPECT_EQ(result->headers, expected);
+  EXPECT_EQ(text_of(result->body), "{}");
+}
+
+TEST_F(ApiRequestTest, OnlyAcceptContentTypeAndAuthorizationAreForwarded) {
+  auto state = start();
+  ApiRequest call = request(url("/me"), "POST");
+  call.headers = {{"Cookie", "lumra_refresh=forged"}, {"Authorization", "Bearer  abc.def "},
+                  {"User-Agent", "page"},            {"Origin", "lumra://localhost"},
+                  {"X-Custom", "1"},                 {"accept", "application/json"},
+                  {"Content-Type", "application/json"}};
+  call.body = {'{', '}'};
+  ASSERT_TRUE(api_request(*state, call));
+  auto got = server_->received().back();
+  EXPECT_EQ(got.values("authorization"), std::vector<std::string>{"Bearer  abc.def"});
+  EXPECT_EQ(got.values("accept"), std::vector<std::string>{"application/json"});
+  EXPECT_EQ(got.values("content-type"), std::vector<std::string>{"application/json"});
+  EXPECT_TRUE(got.values("cookie").empty());
+  EXPECT_TRUE(got.values("user-agent").empty());
+  EXPECT_TRUE(got.values("origin").empty());
+  EXPECT_TRUE(got.values("x-custom").empty());
+  EXPECT_EQ(got.body, "{}");
+
+  // Without the page's Accept the client's default goes out, and no content type is invented.
+  ASSERT_TRUE(api_request(*state, request(url("/plain"), "POST")));
+  got = server_->received().back();
+  EXPECT_EQ(got.header("accept"), "*/*");
+  EXPECT_FALSE(got.header("content-type"));
+}
+
+TEST_F(ApiRequestTest, ControlByteInAForwardedValueSendsNothing) {
+  auto state = start();
+  ApiRequest call = request(url("/me"));
+  call.headers = {{"Authorization", "Bearer x\r\nX-Injected: 1"}};
+  auto result = api_request(*state, call);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), cannot_connect);
+  EXPECT_EQ(server_->connections(), 0u);
+}
+
+TEST_F(ApiRequestTest, DeadPortCannotConnect) {
+  auto settings = this->settings();
+  const auto port = std::to_string(testing::TestServer::dead_port());
+  settings.api_base = "https://127.0.0.1:" + port + "/api/v1";
+  auto state = initialise_gateway(settings);
+  ASSERT_TRUE(state);
+  auto result = api_request(**state, request("https://127.0.0.1:" + port + "/api/v1/x"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), cannot_connect);
+}
+
+TEST_F(ApiRequestTest, ConnectionIsReusedAcrossCalls) {
+  auto state = start();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(api_request(*state, request(url("/again"))));
+  EXPECT_EQ(server_->connections(), 1u);
+}
+
+}  // namespace
+}  // namespace lumra::network

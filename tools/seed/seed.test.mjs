@@ -5,6 +5,8 @@ import katex from 'katex';
 import { buildSeed, SEED_VERSION } from './seed.mjs';
 import { loadCommittedSeed, allCards } from './lib/load.mjs';
 import { hasMarkup, splitFormulas, markupProblems } from './lib/rich-text.mjs';
+import { readFileSync } from 'node:fs';
+import { SEED_ROOT } from './lib/load.mjs';
 
 const seed = loadCommittedSeed();
 const SLUG = /^[a-z0-9]+(-[a-z0-9]+)*$/;
@@ -30,6 +32,13 @@ test('index lists the four catalog subjects in order, each file with the same ve
     assert.equal(s.file, `${s.subject.key}.json`);
     assert.equal(s.subject.position, i + 1);
   });
+});
+
+test('the README overview names every topic with its card count', () => {
+  const readme = readFileSync(`${SEED_ROOT}README.md`, 'utf8');
+  const listed = Object.fromEntries([...readme.matchAll(/`([a-z0-9-]+)` \((\d+)\)/g)].map((m) => [m[1], Number(m[2])]));
+  const actual = Object.fromEntries(seed.subjects.flatMap((s) => s.topics.map((t) => [t.key, t.cards.length])));
+  assert.deepEqual(listed, actual);
 });
 
 test('subjects and topics carry the fields the service needs', () => {

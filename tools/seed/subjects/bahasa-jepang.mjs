@@ -60,7 +60,7 @@ function readingDistractors(reading, trap, otherReadings, rng) {
 function kanjiCards(list, base) {
   return (rng) =>
     list.flatMap(([kanji, on, kun, meaning, example, exampleMeaning, trap], i) => {
-      const readings = `on'yomi ${on}; kun'yomi ${kun || '(tidak dipelajari di tingkat ini)'}`;
+      const readings = `on'yomi ${on}; ${kun ? `kun'yomi ${kun}` : "kun'yomi belum dipelajari di tingkat ini"}`;
       const reading = kana(example);
       const otherReadings = list.map((e) => kana(e[4])).filter((r) => r !== reading && r !== trap);
       return [

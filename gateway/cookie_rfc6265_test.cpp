@@ -9,7 +9,6 @@
 #include <boost/url/url.hpp>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "gateway/cookie_date.hpp"
@@ -41,11 +40,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Cases where this jar deliberately follows RFC 6265 and the case does not; see the comment
-// at each entry for the reason.
-const std::set<std::string> rfc_over_case = {
-};
-
 TEST(HttpStateParserCases, JarSendsWhatTheCaseExpects) {
   const auto cases = load_cases("parser.json");
   ASSERT_GT(cases.size(), 200u);
@@ -53,7 +47,7 @@ TEST(HttpStateParserCases, JarSendsWhatTheCaseExpects) {
   for (const json::value& item : cases) {
     const json::object& c = item.as_object();
     const std::string name(c.at("test").as_string());
-    if (name.starts_with("DISABLED") || rfc_over_case.contains(name)) continue;
+    if (name.starts_with("DISABLED")) continue;
     ++run;
 
     CookieJar jar([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1306886400)); });

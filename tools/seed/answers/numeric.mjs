@@ -25,7 +25,18 @@ function term(p, n) {
   }
 }
 
+// '12,5%' -> 0.125, '3/8' -> 0.375, '1,5' -> 1.5
+function factor(text) {
+  if (text.includes('/')) {
+    const [a, b] = text.split('/').map(Number);
+    return a / b;
+  }
+  const value = Number(text.replace('%', '').replace(',', '.'));
+  return text.endsWith('%') ? value / 100 : value;
+}
+
 export const solvers = {
+  'numerik.hitung_cepat': ({ bilangan, n }) => formatNumber(Math.round(factor(bilangan) * n * 1e6) / 1e6),
   'numerik.deret_angka': (p, card) => {
     const shown = Array.from({ length: p.shown }, (_, n) => formatNumber(term(p, n)));
     assert.ok(card.stem.includes(`${shown.join(', ')}, …`), `${card.key}: stem shows the series terms`);

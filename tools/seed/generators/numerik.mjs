@@ -238,6 +238,40 @@ function stories(rng) {
   });
 }
 
+// Quick calculation: the trick is to see the fraction behind a percentage or decimal.
+const FRIENDLY = [
+  { text: '25%', num: 1, den: 4 }, { text: '12,5%', num: 1, den: 8 }, { text: '75%', num: 3, den: 4 },
+  { text: '20%', num: 1, den: 5 }, { text: '37,5%', num: 3, den: 8 }, { text: '0,25', num: 1, den: 4 },
+  { text: '0,125', num: 1, den: 8 }, { text: '1,5', num: 3, den: 2 }, { text: '2,5', num: 5, den: 2 },
+  { text: '3/8', num: 3, den: 8 }, { text: '5/6', num: 5, den: 6 }, { text: '2/3', num: 2, den: 3 },
+];
+
+function quickCalculation(rng) {
+  return uniqueSpecs(10, (i) => {
+    const f = FRIENDLY[(i * 5 + rng.int(0, FRIENDLY.length - 1)) % FRIENDLY.length];
+    const n = f.den * rng.int(6, 40) * (f.den <= 4 ? 4 : 1);
+    const value = (n / f.den) * f.num;
+    const isPercent = f.text.endsWith('%');
+    const isDecimal = f.text.includes(',') && !isPercent;
+    const stem = isPercent
+      ? `Hitung dengan cepat: ${f.text} dari ${formatNumber(n)} = …`
+      : isDecimal ? `Hitung dengan cepat: ${f.text} × ${formatNumber(n)} = …` : `Hitung dengan cepat: ${f.text} dari ${formatNumber(n)} = …`;
+    const as = f.num === 1 ? `1/${f.den}` : `${f.num}/${f.den}`;
+    return {
+      family: 'hitung_cepat',
+      difficulty: f.num === 1 ? 2 : 3,
+      stem,
+      correct: formatNumber(value),
+      distractors: numericDistractors(value, [n / f.den, value + n / f.den, value - n / f.den, n * f.num], rng, { min: 1 }).map(formatNumber),
+      explanation:
+        (f.text.includes('/') ? '' : `${f.text} sama dengan ${as}. `) +
+        `Bagi dulu ${formatNumber(n)} dengan ${f.den} menjadi ${formatNumber(n / f.den)}` +
+        (f.num === 1 ? `, itulah hasilnya: ${formatNumber(value)}.` : `, lalu kalikan ${f.num}: ${formatNumber(n / f.den)} × ${f.num} = ${formatNumber(value)}.`),
+      source: { generator: 'numerik.hitung_cepat', params: { bilangan: f.text, n } },
+    };
+  });
+}
+
 export function numerikCards(rng) {
-  return [...series(rng), ...stories(rng)];
+  return [...series(rng), ...stories(rng), ...quickCalculation(rng)];
 }

@@ -9,6 +9,7 @@ const QUESTION = {
   sinonim: (word) => `Sinonim (persamaan kata) dari <b>${word}</b> adalah …`,
   antonim: (word) => `Antonim (lawan kata) dari <b>${word}</b> adalah …`,
   analogi: (pair) => `Lengkapi analogi berikut: <b>${pair}</b>`,
+  wacana: ([passage, question]) => `Bacalah teks berikut.<br><i>${passage}</i><br>${question}`,
 };
 
 const verbalCards = () =>

@@ -2,7 +2,7 @@
 // values and linear inequalities.
 import { texNumber, texPolynomial, texFraction } from '../lib/format.mjs';
 import { numericDistractors } from '../lib/card.mjs';
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 const m = (tex) => `$${tex}$`;
 const nz = (rng, lo, hi) => {
@@ -17,7 +17,7 @@ const linear = (a, b) => texPolynomial([a, b]);
 const xTerm = (c) => `${c < 0 ? '-' : '+'} ${Math.abs(c) === 1 ? '' : Math.abs(c)}x`;
 
 function linearEquations(rng) {
-  return uniqueSpecs(8, () => {
+  return uniqueQuestions(8, () => {
     const x = rng.int(-6, 9);
     const a = rng.int(2, 9);
     const c = rng.int(-5, 6);
@@ -44,7 +44,7 @@ function linearEquations(rng) {
 }
 
 function systems(rng) {
-  return uniqueSpecs(8, () => {
+  return uniqueQuestions(8, () => {
     const x = rng.int(-4, 8);
     const y = rng.int(-4, 8);
     const a1 = rng.int(1, 4);
@@ -80,7 +80,7 @@ function systems(rng) {
 const rootSet = (r1, r2) => (r1 === r2 ? `\\{${r1}\\}` : `\\{${Math.min(r1, r2)}, ${Math.max(r1, r2)}\\}`);
 
 function quadratics(rng) {
-  return uniqueSpecs(8, (i) => {
+  return uniqueQuestions(8, (i) => {
     const r1 = rng.int(-7, 7);
     const r2 = rng.int(-7, 7);
     if (r1 === r2 || r1 === -r2) return null;
@@ -109,7 +109,7 @@ function quadratics(rng) {
 }
 
 function expansions(rng) {
-  return uniqueSpecs(8, () => {
+  return uniqueQuestions(8, () => {
     const p = rng.int(1, 3);
     const q = nz(rng, -6, 6);
     const r = rng.int(1, 3);
@@ -142,7 +142,7 @@ function expansions(rng) {
 }
 
 function functionValues(rng) {
-  return uniqueSpecs(8, () => {
+  return uniqueQuestions(8, () => {
     const a = nz(rng, -3, 3);
     const b = nz(rng, -6, 6);
     const c = nz(rng, -9, 9);
@@ -167,7 +167,7 @@ function functionValues(rng) {
 const FLIP = { '<': '>', '>': '<', '\\le': '\\ge', '\\ge': '\\le' };
 
 function inequalities(rng) {
-  return uniqueSpecs(8, (i) => {
+  return uniqueQuestions(8, (i) => {
     const a = i % 2 === 0 ? nz(rng, -5, -2) : rng.int(2, 5);
     const bound = rng.int(-5, 6);
     const b = rng.int(-9, 9);

@@ -2,7 +2,7 @@
 import { texNumber, texFraction, gcd } from '../lib/format.mjs';
 import { numericDistractors } from '../lib/card.mjs';
 import { lcm, texFactorisation } from '../lib/number-theory.mjs';
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 const m = (tex) => `$${tex}$`;
 
@@ -52,7 +52,7 @@ const MIXED = {
 
 function mixed(rng) {
   const forms = Object.keys(MIXED);
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const form = forms[i % forms.length];
     const f = MIXED[form];
     const b = rng.int(2, 9);
@@ -122,7 +122,7 @@ function fractionWorking(p) {
 
 function fractions(rng) {
   const ops = Object.keys(FRACTION_OPS);
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const op = ops[i % ops.length];
     const b = rng.int(2, 9);
     const d = rng.int(2, 9);
@@ -163,7 +163,7 @@ function fractions(rng) {
 
 function percentages(rng) {
   const kinds = ['bagian', 'kenaikan', 'penurunan', 'rasio'];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const kind = kinds[i % kinds.length];
     const p = rng.pick([5, 10, 12, 15, 20, 25, 30, 40, 60, 75]);
     if (kind === 'rasio') {
@@ -213,7 +213,7 @@ function percentages(rng) {
 
 function lcmGcd(rng) {
   const bases = [6, 8, 9, 10, 12, 14, 15, 16, 18, 20, 21, 24, 28, 30, 36, 40, 42, 45, 48, 60];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const ask = i % 2 === 0 ? 'kpk' : 'fpb';
     const [a, b] = rng.sample(bases, 2).sort((x, y) => x - y);
     const g = gcd(a, b);
@@ -242,7 +242,7 @@ const ROOT_PAIRS = [[8, 2], [12, 3], [18, 2], [27, 3], [50, 2], [20, 5], [32, 2]
 
 function powersRoots(rng) {
   const forms = ['eksponen', 'akar_jumlah', 'akar_kali', 'pangkat_negatif'];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const form = forms[i % forms.length];
     if (form === 'eksponen') {
       const a = rng.pick([2, 3]);
@@ -309,7 +309,7 @@ export const netChangeText = (v) => (v === 0 ? 'tidak berubah' : `${v > 0 ? 'nai
 
 function chainedPercentages(rng) {
   const rates = [10, 20, 25, 40, 50];
-  return uniqueSpecs(6, () => {
+  return uniqueQuestions(6, () => {
     const up = rng.pick(rates);
     const down = rng.pick(rates);
     const after = 100 + up;

@@ -1,7 +1,7 @@
 // Geometry and measurement: plane figures, circles, Pythagoras, solids, angles.
 import { texNumber } from '../lib/format.mjs';
 import { numericDistractors } from '../lib/card.mjs';
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 const m = (tex) => `$${tex}$`;
 const cm = (v, power = 1) => m(`${texNumber(v)}\\ \\text{cm}${power === 1 ? '' : `^${power}`}`);
@@ -11,7 +11,7 @@ const options = (value, mistakes, rng, show) =>
 
 function planeFigures(rng) {
   const kinds = ['persegi_panjang_luas', 'persegi_panjang_keliling', 'segitiga_luas', 'trapesium_luas', 'jajargenjang_luas'];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const kind = kinds[i % kinds.length];
     if (kind === 'persegi_panjang_luas') {
       const p = rng.int(6, 25);
@@ -83,7 +83,7 @@ function planeFigures(rng) {
 }
 
 function circles(rng) {
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const ask = i % 2 === 0 ? 'luas' : 'keliling';
     const pi = i % 3 === 2 ? '3,14' : '22/7';
     const r = pi === '22/7' ? 7 * rng.int(1, 5) : rng.pick([5, 10, 20, 30]);
@@ -112,7 +112,7 @@ function circles(rng) {
 const TRIPLES = [[3, 4, 5], [5, 12, 13], [8, 15, 17], [7, 24, 25], [20, 21, 29], [9, 40, 41]];
 
 function pythagoras(rng) {
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const [x, y, z] = rng.pick(TRIPLES);
     const k = rng.int(1, x === 3 ? 5 : 2);
     const [a, b, c] = [x * k, y * k, z * k];
@@ -142,7 +142,7 @@ function pythagoras(rng) {
 
 function solids(rng) {
   const shapes = ['kubus', 'balok', 'tabung', 'kerucut', 'prisma_segitiga'];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const shape = shapes[i % shapes.length];
     if (shape === 'kubus') {
       const s = rng.int(3, 15);
@@ -202,7 +202,7 @@ function solids(rng) {
 
 function angles(rng) {
   const kinds = ['segitiga', 'pelurus', 'penyiku', 'jumlah_sudut_segi_n', 'sudut_segi_n_beraturan'];
-  return uniqueSpecs(9, (i) => {
+  return uniqueQuestions(9, (i) => {
     const kind = kinds[i % kinds.length];
     if (kind === 'segitiga') {
       const a = rng.int(25, 90);
@@ -255,7 +255,7 @@ function angles(rng) {
 }
 
 function compositeAreas(rng) {
-  return uniqueSpecs(6, (i) => {
+  return uniqueQuestions(6, (i) => {
     if (i % 2 === 0) {
       const l = 14 * rng.int(1, 2);
       const p = l + rng.int(2, 12);

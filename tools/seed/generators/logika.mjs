@@ -1,7 +1,7 @@
 // Logical reasoning: categorical syllogisms, conditional statements and
 // ordering puzzles. Every question stores its premises in structured form so
 // the checks can decide validity by exhaustive models.
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 const cap = (s) => s[0].toUpperCase() + s.slice(1);
 
@@ -103,7 +103,7 @@ const same = (a, b) => a.q === b.q && a.s === b.s && a.p === b.p;
 
 function syllogisms(rng) {
   const forms = Object.keys(SYLLOGISMS);
-  return uniqueSpecs(20, (i) => {
+  return uniqueQuestions(20, (i) => {
     const form = forms[i % forms.length];
     const def = SYLLOGISMS[form];
     const [S, M, P] = rng.pick(TERMS);
@@ -190,7 +190,7 @@ export const NO_CONDITIONAL_CONCLUSION = 'Tidak dapat disimpulkan apa pun yang p
 
 function conditionals(rng) {
   const forms = Object.keys(CONDITIONALS);
-  return uniqueSpecs(14, (i) => {
+  return uniqueQuestions(14, (i) => {
     const form = forms[i % forms.length];
     const def = CONDITIONALS[form];
     const scene = rng.pick(SCENES);
@@ -272,7 +272,7 @@ function randomClue(order, rng) {
 }
 
 function orderings(rng) {
-  return uniqueSpecs(12, () => {
+  return uniqueQuestions(12, () => {
     const people = rng.sample(PEOPLE, 5).sort();
     const order = rng.shuffle(people);
     const all = permutations(people);

@@ -2,7 +2,7 @@
 // as plain text the way selection tests print them.
 import { formatNumber, groupThousands, rupiah } from '../lib/format.mjs';
 import { numericDistractors } from '../lib/card.mjs';
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 // Terms of a series rule; `count` terms from the first.
 export function seriesTerms(p, count) {
@@ -76,7 +76,7 @@ const SERIES = {
 
 function series(rng) {
   const rules = Object.keys(SERIES);
-  return uniqueSpecs(24, (i) => {
+  return uniqueQuestions(24, (i) => {
     const rule = rules[i % rules.length];
     const def = SERIES[rule];
     const p = { rule, ...def.make(rng), shown: rule === 'selang_seling' || rule === 'operasi_bergantian' ? 7 : rule === 'aritmetika' ? 5 : 6 };
@@ -222,7 +222,7 @@ function gcdOf(a, b) {
 
 function stories(rng) {
   const kinds = Object.keys(STORIES);
-  return uniqueSpecs(21, (i) => {
+  return uniqueQuestions(21, (i) => {
     const kind = kinds[i % kinds.length];
     const s = STORIES[kind](rng);
     if (!s) return null;
@@ -247,7 +247,7 @@ const FRIENDLY = [
 ];
 
 function quickCalculation(rng) {
-  return uniqueSpecs(10, (i) => {
+  return uniqueQuestions(10, (i) => {
     const f = FRIENDLY[(i * 5 + rng.int(0, FRIENDLY.length - 1)) % FRIENDLY.length];
     const n = f.den * rng.int(6, 40) * (f.den <= 4 ? 4 : 1);
     const value = (n / f.den) * f.num;

@@ -1,6 +1,6 @@
 // Spatial reasoning described in words until the picture sets arrive: cube
 // nets, rolling dice, compass turns and mirrored clocks.
-import { uniqueSpecs } from '../lib/unique.mjs';
+import { uniqueQuestions } from '../lib/unique.mjs';
 
 // ---- Cube nets --------------------------------------------------------------
 
@@ -55,7 +55,7 @@ function netRows(squares, labels) {
 
 function cubeNets(rng) {
   const valid = NET_SHAPES.filter((s) => foldNet(s));
-  return uniqueSpecs(12, () => {
+  return uniqueQuestions(12, () => {
     const squares = rng.pick(valid);
     const labels = rng.shuffle([1, 2, 3, 4, 5, 6]);
     const normals = foldNet(squares);
@@ -110,7 +110,7 @@ const ROLL = {
 const describe = (d) => `atas ${d.atas}, depan ${d.depan}, kanan ${d.kanan}`;
 
 function dice(rng) {
-  return uniqueSpecs(8, (i) => {
+  return uniqueQuestions(8, (i) => {
     const atas = rng.int(1, 6);
     const depan = rng.pick([1, 2, 3, 4, 5, 6].filter((v) => v !== atas && v !== 7 - atas));
     const kanan = rng.pick([1, 2, 3, 4, 5, 6].filter((v) => ![atas, 7 - atas, depan, 7 - depan].includes(v)));
@@ -146,7 +146,7 @@ function dice(rng) {
 export const COMPASS = ['utara', 'timur laut', 'timur', 'tenggara', 'selatan', 'barat daya', 'barat', 'barat laut'];
 
 function compass(rng) {
-  return uniqueSpecs(8, (i) => {
+  return uniqueQuestions(8, (i) => {
     const start = rng.int(0, 7);
     const turns = Array.from({ length: 2 + (i % 2) }, () => ({ deg: rng.pick([45, 90, 135, 180, 270]), cw: rng.next() < 0.5 }));
     const steps = turns.reduce((s, t) => s + (t.cw ? 1 : -1) * (t.deg / 45), 0);
@@ -179,7 +179,7 @@ function compass(rng) {
 export const clockText = (h, m) => `pukul ${h}.${String(m).padStart(2, '0')}`;
 
 function clocks(rng) {
-  return uniqueSpecs(6, () => {
+  return uniqueQuestions(6, () => {
     const h = rng.int(1, 11);
     const m = rng.pick([5, 10, 15, 20, 25, 35, 40, 45, 50, 55]);
     const total = (12 * 60 - (h * 60 + m)) % (12 * 60);

@@ -1,13 +1,13 @@
-// Turns question specs into the card and topic records of the seed format
-// (service/seed/README.md). Fails loudly on a malformed spec so that a
+// Turns question drafts into the card and topic records of the seed format
+// (service/seed/README.md). Fails loudly on a malformed draft so that a
 // generator bug stops the build instead of reaching learners.
 
 export const LABELS = ['A', 'B', 'C', 'D', 'E'];
 
-// spec: { family, difficulty, stem, correct, distractors[4], explanation,
+// draft: { family, difficulty, stem, correct, distractors[4], explanation,
 //         source?, question_image?, explanation_image? }
-export function makeCard(spec, rng) {
-  const { family, difficulty, stem, correct, distractors, explanation } = spec;
+export function makeCard(draft, rng) {
+  const { family, difficulty, stem, correct, distractors, explanation } = draft;
   if (!/^[a-z0-9]+(_[a-z0-9]+)*$/.test(family)) throw new Error(`bad family "${family}"`);
   if (!Number.isInteger(difficulty) || difficulty < 1 || difficulty > 5) {
     throw new Error(`bad difficulty ${difficulty} in "${stem}"`);
@@ -24,11 +24,11 @@ export function makeCard(spec, rng) {
     family,
     stem,
   };
-  if (spec.question_image) card.question_image = spec.question_image;
+  if (draft.question_image) card.question_image = draft.question_image;
   card.options = order.map((index, i) => ({ label: LABELS[i], body: bodies[index], is_correct: index === 0 }));
   card.explanation = explanation;
-  if (spec.explanation_image) card.explanation_image = spec.explanation_image;
-  if (spec.source) card.source = spec.source;
+  if (draft.explanation_image) card.explanation_image = draft.explanation_image;
+  if (draft.source) card.source = draft.source;
   return card;
 }
 

@@ -6,7 +6,7 @@ import { AGREEMENT } from '../data/english-agreement.mjs';
 
 // A sentence with a blank gets one short instruction; a stem that is already
 // a question stands as written.
-const asSpecs = (rows) => () =>
+const asQuestions = (rows) => () =>
   rows.map(([family, difficulty, stem, correct, distractors, explanation]) => ({
     family,
     difficulty,
@@ -31,28 +31,28 @@ export const buildBahasaInggris = () =>
         name: 'Tenses',
         description: 'Present, past, dan future dalam bentuk simple, continuous, perfect, dan perfect continuous.',
         study_mode: 'latihan',
-        specs: asSpecs(TENSES),
+        questions: asQuestions(TENSES),
       },
       {
         key: 'inggris-conditionals',
         name: 'Conditional Sentences',
         description: 'Kalimat pengandaian tipe 0 sampai 3, campuran, inversi, serta wish dan if only.',
         study_mode: 'latihan',
-        specs: asSpecs(CONDITIONALS),
+        questions: asQuestions(CONDITIONALS),
       },
       {
         key: 'inggris-passive-voice',
         name: 'Passive Voice',
         description: 'Kalimat pasif di berbagai tenses, dengan modal, serta kalimat kausatif.',
         study_mode: 'latihan',
-        specs: asSpecs(PASSIVE),
+        questions: asQuestions(PASSIVE),
       },
       {
         key: 'inggris-subject-verb-agreement',
         name: 'Subject-Verb Agreement',
         description: 'Kesesuaian subjek dan kata kerja: frasa preposisi, kata ganti tak tentu, either/neither, nomina kolektif, dan lainnya.',
         study_mode: 'latihan',
-        specs: asSpecs(AGREEMENT),
+        questions: asQuestions(AGREEMENT),
       },
     ],
   );

@@ -77,6 +77,9 @@ test('every card has five options A-E, exactly one correct, distinct bodies', ()
     assert.ok(card.options.every((o) => typeof o.is_correct === 'boolean' && o.body.trim()), where);
     const bodies = card.options.map((o) => o.body.trim().toLowerCase());
     assert.equal(new Set(bodies).size, 5, `${where} duplicate option: ${bodies.join(' | ')}`);
+    const { source, ...record } = card;
+    assert.ok(!JSON.stringify(record).includes('null'), `${where} has a null field`);
+    assert.ok(source === undefined || (typeof source.generator === 'string' && typeof source.params === 'object'), where);
     for (const image of ['question_image', 'explanation_image']) {
       if (image in card) assert.match(card[image], MEDIA_KEY, `${where} ${image}`);
     }

@@ -10,6 +10,7 @@ import { SEED_ROOT } from './lib/load.mjs';
 
 const seed = loadCommittedSeed();
 const SLUG = /^[a-z0-9]+(-[a-z0-9]+)*$/;
+const hasNull = (value) => value === null || (typeof value === 'object' && Object.values(value).some(hasNull));
 const MEDIA_KEY = /^[0-9a-f]{64}\.(png|jpg)$/;
 
 test('committed files are exactly what the generator produces', () => {
@@ -78,7 +79,7 @@ test('every card has five options A-E, exactly one correct, distinct bodies', ()
     const bodies = card.options.map((o) => o.body.trim().toLowerCase());
     assert.equal(new Set(bodies).size, 5, `${where} duplicate option: ${bodies.join(' | ')}`);
     const { source, ...record } = card;
-    assert.ok(!JSON.stringify(record).includes('null'), `${where} has a null field`);
+    assert.ok(!hasNull(record), `${where} has a null field`);
     assert.ok(source === undefined || (typeof source.generator === 'string' && typeof source.params === 'object'), where);
     for (const image of ['question_image', 'explanation_image']) {
       if (image in card) assert.match(card[image], MEDIA_KEY, `${where} ${image}`);

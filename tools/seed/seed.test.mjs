@@ -3,10 +3,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import katex from 'katex';
 import { buildSeed, SEED_VERSION } from './seed.mjs';
-import { loadCommittedSeed, allCards } from './lib/load.mjs';
-import { hasMarkup, splitFormulas, markupProblems } from './lib/rich-text.mjs';
 import { readFileSync } from 'node:fs';
-import { SEED_ROOT } from './lib/load.mjs';
+import { loadCommittedSeed, allCards, SEED_ROOT } from './lib/load.mjs';
+import { hasMarkup, splitFormulas, markupProblems } from './lib/rich-text.mjs';
 
 const seed = loadCommittedSeed();
 const SLUG = /^[a-z0-9]+(-[a-z0-9]+)*$/;

@@ -26,7 +26,7 @@ function NavLinks({ items, path }: { items: NavItem[]; path: string }) {
 export function Sidebar() {
   const { pathname } = useLocation();
   const { user, logout } = useRequiredAuth();
-  const initial = user?.name ? user.name.charAt(0).toLocaleUpperCase('id-ID') : '';
+  const initial = user?.name ? String(user.name).charAt(0).toLocaleUpperCase('id-ID') : '';
   return (
     <aside className="desktop-sidebar" aria-label="Panel navigasi">
       <Link to="/" className="desktop-brand" aria-label="Lumra beranda">

@@ -36,8 +36,8 @@ Result<RandomValues> draw_random_values() {
 
 std::shared_ptr<AttemptSlot> make_attempt_slot() { return std::make_shared<AttemptSlot>(); }
 
-Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& client_id,
-                                     Clock::time_point deadline) {
+Result<OAuthBeginResult> begin_with_lifetime(AttemptSlot& slot, const std::string& client_id,
+                                             Clock::duration lifetime) {
   if (!is_valid_client_id(client_id)) return fail(std::string(kConfigInvalid));
 
   // Everything is prepared before the slot's lock is taken; the lock only covers the swap.
@@ -56,6 +56,8 @@ Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& clien
                                {client_id, redirect, challenge, random.state});
   if (!url) return fail(url.error());
 
+  // Time the user spends in the browser before the wait starts counts against the attempt.
+  Clock::time_point deadline = Clock::now() + lifetime;
   OAuthBeginResult result{std::move(*url), random.attempt_id};
   Status stored = slot.store(PendingOAuth{
       .code_verifier = std::move(random.verifier),
@@ -71,7 +73,7 @@ Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& clien
 }
 
 Result<OAuthBeginResult> begin(AttemptSlot& slot, const std::string& client_id) {
-  return begin_until(slot, client_id, Clock::now() + kAttemptLifetime);
+  return begin_with_lifetime(slot, client_id, kAttemptLifetime);
 }
 
 Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id) {

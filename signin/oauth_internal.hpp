@@ -10,8 +10,9 @@ namespace lumra::oauth {
 
 inline constexpr std::chrono::seconds kAttemptLifetime{300};
 
-// begin, with the attempt's deadline given instead of now plus the attempt lifetime.
-Result<OAuthBeginResult> begin_until(AttemptSlot& slot, const std::string& client_id,
-                                     Clock::time_point deadline);
+// begin, with the attempt's lifetime given instead of the fixed 300 seconds (a negative one
+// makes an attempt that is out of time before anyone waits for it).
+Result<OAuthBeginResult> begin_with_lifetime(AttemptSlot& slot, const std::string& client_id,
+                                             Clock::duration lifetime);
 
 }  // namespace lumra::oauth

@@ -138,7 +138,9 @@ TEST(SignIn, ASecondBeginReplacesTheFirstAttempt) {
   auto first = begin(*slot, kClientId);
   ASSERT_TRUE(first);
   std::uint16_t first_port = open(first->auth_url).port;
-  ASSERT_GE(connect_loopback(first_port), 0) << "the prepared attempt listens from begin on";
+  int probe = connect_loopback(first_port);
+  ASSERT_GE(probe, 0) << "the prepared attempt listens from begin on";
+  ::close(probe);
 
   auto second = begin(*slot, kClientId);
   ASSERT_TRUE(second);
@@ -229,7 +231,7 @@ TEST(SignIn, AFailedBeginLeavesTheEarlierAttempt) {
 
 TEST(SignIn, AWaitStartedAfterTheDeadlineEndsAtOnce) {
   auto slot = make_attempt_slot();
-  auto begun = begin_until(*slot, kClientId, Clock::now() - 1ms);
+  auto begun = begin_with_lifetime(*slot, kClientId, -1ms);
   ASSERT_TRUE(begun);
   std::uint16_t port = open(begun->auth_url).port;
   auto started = Clock::now();
@@ -288,7 +290,7 @@ TEST(SignIn, LeavesNoDescriptorBehind) {
     auto b = begin(*slot, kClientId);  // replaces a
     ASSERT_TRUE(a && b);
     cancel(*slot, b->attempt_id);
-    auto c = begin_until(*slot, kClientId, Clock::now());
+    auto c = begin_with_lifetime(*slot, kClientId, 0s);
     ASSERT_TRUE(c);
     EXPECT_FALSE(wait(*slot, c->attempt_id));
     ASSERT_TRUE(begin(*slot, kClientId));  // left in the slot, closed with it

@@ -1,4 +1,4 @@
-import { Clock, KeyRound } from 'lucide-react';
+import { Clock, Key } from 'lucide-react';
 import type { FormEvent } from 'react';
 
 export const CONFIRMATION_PHRASE = 'HAPUS AKUN';
@@ -39,7 +39,7 @@ export function DeleteAccountDialog(props: Props) {
           <div className="baris">
             <label htmlFor="deletion-password">1. Masukkan Password Saat Ini:</label>
             <div className="input-with-icon">
-              <KeyRound size={16} aria-hidden="true" />
+              <Key size={16} aria-hidden="true" />
               <input id="deletion-password" type="password" autoComplete="current-password" placeholder="Password Anda"
                 required value={password} onChange={(e) => props.onPasswordChange(e.target.value)} />
             </div>

@@ -136,7 +136,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     };
   }, []);
 
-  const value = useMemo<AuthValue>(() => {
+  // The operations only use setters and page-wide state, so their identity never changes.
+  const operations = useMemo(() => {
     async function completeSignIn(answer: SessionAnswer | null | undefined, captured: number) {
       checkGeneration(captured);
       setAccessToken(tokenFrom(answer));
@@ -144,23 +145,20 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       checkGeneration(captured);
       const record = me.data?.data;
       setStartupError('');
-      setUser(record);
-      return { user: record };
+      setUser(record ?? null);
+      return { user: record as User };
     }
 
     return {
-      user,
-      loading,
-      startupError,
-      async login(email, password) {
+      async login(email: string, password: string) {
         const captured = advanceGeneration();
         const result = await apiClient.post<SessionAnswer>('/auth/login', { email, password });
         return completeSignIn(result.data?.data, captured);
       },
-      async register(name, email, password) {
+      async register(name: string, email: string, password: string) {
         await apiClient.post('/auth/register', { name, email, password });
       },
-      async loginWithGoogle(credential) {
+      async loginWithGoogle(credential: GoogleCredential) {
         const captured = advanceGeneration();
         const result = typeof credential === 'function' ? await credential() : credential;
         checkGeneration(captured);
@@ -184,7 +182,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         }
       },
     };
-  }, [user, loading, startupError]);
+  }, []);
+
+  const value = useMemo<AuthValue>(
+    () => ({ user, loading, startupError, ...operations }),
+    [user, loading, startupError, operations],
+  );
 
   return <AuthContext.Provider value={value}>{children}</AuthContext.Provider>;
 }

@@ -59,12 +59,8 @@ export function DesktopLayout() {
       if (event.key.toLowerCase() === 'k') {
         // Works even while typing: the finder is the way out of any field.
         event.preventDefault();
-        setQuery('');
-        setSelection(0);
-        setFinderOpen((open) => {
-          if (open) finderButton.current?.focus();
-          return !open;
-        });
+        if (finderOpen) closeFinder();
+        else openFinder();
         return;
       }
       if (event.altKey || isEditable(event.target)) return;
@@ -76,7 +72,7 @@ export function DesktopLayout() {
     }
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [navigate]);
+  });
 
   const frameClasses = ['desktop-frame', collapsed && 'is-collapsed', focusMode && studying && 'is-focus'].filter(Boolean);
   return (

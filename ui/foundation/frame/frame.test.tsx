@@ -231,6 +231,8 @@ describe('outside links', () => {
     openAt('/login');
     await ready();
     const inner = addLink('HTTPS://lumra.test/bantuan', 'Bantuan');
+    // A screen that stops the click on its way up must not let the link open in the window.
+    document.querySelector('.desktop-page')!.addEventListener('click', (e) => e.stopPropagation());
     const event = new MouseEvent('click', { bubbles: true, cancelable: true });
     inner.dispatchEvent(event);
     expect(event.defaultPrevented).toBe(true);

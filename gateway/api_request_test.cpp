@@ -260,6 +260,19 @@ TEST_F(ApiRequestTest, DeadPortCannotConnect) {
   EXPECT_EQ(result.error(), cannot_connect);
 }
 
+TEST_F(ApiRequestTest, ServerOutsideTheTrustStoreCannotConnect) {
+  auto settings = this->settings();
+  settings.trust_anchor_pem.clear();  // the system store alone does not know the test CA
+  auto state = initialise_gateway(settings);
+  ASSERT_TRUE(state);
+  auto result = api_request(**state, request(url("/x")));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), cannot_connect);
+
+  settings.trust_anchor_pem = "-----BEGIN CERTIFICATE-----\nnonsense\n-----END CERTIFICATE-----\n";
+  EXPECT_FALSE(initialise_gateway(settings)) << "a broken pinned anchor fails start-up";
+}
+
 TEST_F(ApiRequestTest, ConnectionIsReusedAcrossCalls) {
   auto state = start();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(api_request(*state, request(url("/again"))));

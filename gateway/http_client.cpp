@@ -1,6 +1,7 @@
 #include "gateway/http_client.hpp"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -11,8 +12,9 @@
 namespace lumra::network {
 namespace {
 
-// libcurl documents DNS cache sharing as safe across threads with locks; connections and TLS
-// sessions are not. Connections are therefore kept warm inside pooled easy handles instead.
+// libcurl documents DNS cache sharing as safe across threads with locks; sharing connections or
+// TLS sessions between concurrent threads it does not support. Connections are therefore kept
+// warm inside pooled easy handles instead.
 class SharedDns {
  public:
   SharedDns() : share_(curl_share_init()) {
@@ -39,29 +41,47 @@ class SharedDns {
   CURLSH* share_;
 };
 
-struct Certificates {
-  std::vector<X509*> list;
-  ~Certificates() {
-    for (X509* cert : list) X509_free(cert);
+// The trust store every connection verifies against: the system's CA bundle (the one curl
+// itself was built to use) plus the pinned anchor. Built once and shared by reference, so a new
+// connection does not parse a hundred-odd certificates again.
+class TrustStore {
+ public:
+  ~TrustStore() {
+    if (store_ != nullptr) X509_STORE_free(store_);
   }
+
+  bool load(const std::string& anchor_pem) {
+    store_ = X509_STORE_new();
+    if (store_ == nullptr) return false;
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    bool system_loaded = false;
+    if (info->cainfo != nullptr) system_loaded = X509_STORE_load_file(store_, info->cainfo) == 1;
+    if (info->capath != nullptr) system_loaded = X509_STORE_load_path(store_, info->capath) == 1 || system_loaded;
+    if (!system_loaded) system_loaded = X509_STORE_set_default_paths(store_) == 1;
+    (void)system_loaded;  // a machine without a CA bundle still reaches a pinned service
+    if (anchor_pem.empty()) return true;
+
+    BIO* bio = BIO_new_mem_buf(anchor_pem.data(), static_cast<int>(anchor_pem.size()));
+    if (bio == nullptr) return false;
+    int added = 0;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+      if (X509_STORE_add_cert(store_, cert) == 1) ++added;
+      X509_free(cert);
+    }
+    BIO_free(bio);
+    ERR_clear_error();  // the reader ends every walk with a "no start line" error
+    return added > 0;
+  }
+
+  X509_STORE* get() const { return store_; }
+
+ private:
+  X509_STORE* store_ = nullptr;
 };
 
-bool load_certificates(const std::string& pem, Certificates& out) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  if (bio == nullptr) return false;
-  while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) out.list.push_back(cert);
-  BIO_free(bio);
-  return !out.list.empty();
-}
-
-// Adds the pinned anchor to the store curl has already filled from the system bundle, so
-// both are trusted. Runs once per new TLS connection.
-CURLcode add_trust_anchor(CURL*, void* ssl_ctx, void* certificates) {
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-  for (X509* cert : static_cast<Certificates*>(certificates)->list) {
-    // Adding a certificate the store already holds is not an error.
-    if (X509_STORE_add_cert(store, cert) != 1) return CURLE_SSL_CERTPROBLEM;
-  }
+// Runs once per new TLS connection, after curl configured the context.
+CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<TrustStore*>(store)->get());
   return CURLE_OK;
 }
 
@@ -127,9 +147,12 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     // A declared length over the limit is refused before a single body byte is read.
     curl_off_t declared = -1;
     if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK &&
-        declared > static_cast<curl_off_t>(t.request->body_limit)) {
-      t.too_large = true;
-      return 0;
+        declared >= 0) {
+      if (declared > static_cast<curl_off_t>(t.request->body_limit)) {
+        t.too_large = true;
+        return 0;
+      }
+      t.body.reserve(static_cast<std::size_t>(declared));
     }
     return length;
   }
@@ -174,7 +197,7 @@ using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 struct HttpClient::Impl {
   HttpClientSettings settings;
-  Certificates anchors;
+  TrustStore trust;
   SharedDns dns;
   std::mutex idle_mutex;
   std::vector<CURL*> idle;  // most recently used last: its connection is the warmest
@@ -193,12 +216,14 @@ struct HttpClient::Impl {
         return easy;
       }
     }
-    return curl_easy_init();
+    CURL* easy = curl_easy_init();
+    if (easy != nullptr) configure(easy);
+    return easy;
   }
 
+  // Handles go back with their fixed options (and their live connection); every option that
+  // varies per request is set again by the next exchange.
   void release(CURL* easy) {
-    // curl_easy_reset forgets the options but keeps the handle's live connections.
-    curl_easy_reset(easy);
     {
       std::lock_guard lock(idle_mutex);
       if (idle.size() < max_idle) {
@@ -209,7 +234,7 @@ struct HttpClient::Impl {
     curl_easy_cleanup(easy);
   }
 
-  void configure(CURL* easy, Transfer& t) {
+  void configure(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SHARE, dns.get());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
@@ -218,14 +243,13 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.total_timeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!anchors.list.empty()) {
-      curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &add_trust_anchor);
-      curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &anchors);
-    }
+    // curl is told to load no CA file of its own; the shared store replaces it.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &use_trust_store);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &trust);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
   }
 };
 
@@ -234,10 +258,7 @@ Result<std::unique_ptr<HttpClient>> HttpClient::create(HttpClientSettings settin
   if (global != CURLE_OK) return fail("Klien HTTP tidak dapat dimulai.");
   auto impl = std::make_unique<Impl>();
   if (impl->dns.get() == nullptr) return fail("Klien HTTP tidak dapat dimulai.");
-  if (!settings.trust_anchor_pem.empty() &&
-      !load_certificates(settings.trust_anchor_pem, impl->anchors)) {
-    return fail("Sertifikat layanan Lumra tidak sah.");
-  }
+  if (!impl->trust.load(settings.trust_anchor_pem)) return fail("Sertifikat layanan Lumra tidak sah.");
   impl->settings = std::move(settings);
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(impl)));
 }
@@ -257,7 +278,8 @@ ExchangeResult HttpClient::exchange(const HttpExchange& request) {
   Transfer t;
   t.request = &request;
   t.easy = easy;
-  impl_->configure(easy, t);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
 
   Slist headers;
@@ -281,15 +303,22 @@ ExchangeResult HttpClient::exchange(const HttpExchange& request) {
 
   if (request.method == "GET" && request.body.empty()) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
   } else {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty()
                                                    ? ""
                                                    : reinterpret_cast<const char*>(request.body.data()));
-    if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST,
+                     request.method == "POST" ? nullptr : request.method.c_str());
   }
 
   const CURLcode code = curl_easy_perform(easy);
+  // Nothing of this request may outlive it inside the pooled handle.
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
   impl_->release(easy);
 
   if (!t.head_done) {

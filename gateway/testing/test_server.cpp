@@ -8,6 +8,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <array>
 #include <set>
 #include <strings.h>
 
@@ -126,6 +127,8 @@ void TestServer::serve(int fd, std::size_t connection) {
     ssl::stream<tcp::socket> stream(impl_->io, impl_->tls);
     boost::system::error_code error;
     stream.next_layer().assign(tcp::v4(), fd, error);
+    // Answers go out as soon as they are written, as a real service's would.
+    stream.next_layer().set_option(tcp::no_delay(true), error);
     stream.handshake(ssl::stream_base::server, error);
     boost::beast::flat_buffer buffer;
     while (!error && !impl_->stopping) {
@@ -155,10 +158,11 @@ void TestServer::serve(int fd, std::size_t connection) {
                             : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
       if (reply.close) head += "Connection: close\r\n";
       head += "\r\n";
-      asio::write(stream, asio::buffer(head), error);
       if (!reply.chunked) {
-        asio::write(stream, asio::buffer(reply.body), error);
+        const std::array<asio::const_buffer, 2> whole = {asio::buffer(head), asio::buffer(reply.body)};
+        asio::write(stream, whole, error);
       } else {
+        asio::write(stream, asio::buffer(head), error);
         constexpr std::size_t chunk = 64 * 1024;
         for (std::size_t at = 0; !error && at < reply.body.size(); at += chunk) {
           const std::size_t size = std::min(chunk, reply.body.size() - at);

@@ -282,6 +282,46 @@ TEST(SignIn, ABrokenSlotRefusesEveryCommandForGood) {
   ::close(probe);
 }
 
+TEST(SignIn, ANewerBeginLeavesAListeningAttemptAlone) {
+  auto slot = make_attempt_slot();
+  auto older = begin(*slot, kClientId);
+  ASSERT_TRUE(older);
+  OpenedUrl older_url = open(older->auth_url);
+  auto waiting = wait_async(*slot, older->attempt_id);
+  until_taken(*slot);
+
+  auto newer = begin(*slot, kClientId);
+  ASSERT_TRUE(newer);
+  round_trip(older_url.port, callback_request(older_url, "older"));
+  auto result = waiting.get();
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result->code, "older");
+  cancel(*slot, newer->attempt_id);
+}
+
+TEST(SignIn, CommandsFromManyThreadsKeepTheSlotWhole) {
+  std::size_t before = open_descriptor_count();
+  {
+    auto slot = make_attempt_slot();
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&slot] {
+        for (int i = 0; i < 25; ++i) {
+          auto begun = begin(*slot, kClientId);
+          ASSERT_TRUE(begun) << begun.error();
+          if (i % 2 == 0) cancel(*slot, begun->attempt_id);
+          // Whoever still finds it takes it; its listener closes with it.
+          auto taken = slot->take(begun->attempt_id);
+          if (taken) {
+            EXPECT_EQ(taken->attempt_id, begun->attempt_id);
+          }
+        }
+      });
+    }
+  }
+  EXPECT_EQ(open_descriptor_count(), before);
+}
+
 TEST(SignIn, LeavesNoDescriptorBehind) {
   std::size_t before = open_descriptor_count();
   {

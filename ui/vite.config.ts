@@ -64,7 +64,7 @@ export default defineConfig(({ mode }) => {
       environment: 'jsdom',
       globals: true,
       setupFiles: ['./vitest.setup.ts'],
-      include: ['foundation/**/*.test.{ts,tsx}'],
+      include: ['{foundation,learning,content}/**/*.test.{ts,tsx}', '*.test.ts'],
       restoreMocks: true,
     },
   };

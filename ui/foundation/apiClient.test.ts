@@ -90,6 +90,7 @@ describe('apiClient', () => {
   it.each<[string, Reply]>([
     ['204 without a body', { status: 204 }],
     ['200 whose body is null', { status: 200, raw: 'null' }],
+    ['205 whose stray body is dropped', { status: 205, raw: 'not json' }],
   ])('resolves %s with data null', async (_name, reply) => {
     installBridge(() => reply);
     const result = await apiClient.delete('/items/1');

@@ -116,7 +116,9 @@ void Dispatcher::run_oauth_wait(const Call& call, const ReplyFn& reply) {
 void Dispatcher::run_oauth_cancel(const Call& call, const ReplyFn& reply) {
   auto attempt_id = read_text_argument(call, "attemptId");
   if (!attempt_id) return reject(reply, attempt_id.error());
-  oauth::cancel(*attempts_, *attempt_id);
+  if (auto cancelled = oauth::cancel_checked(*attempts_, *attempt_id); !cancelled) {
+    return reject(reply, cancelled.error());
+  }
   resolve(reply, nullptr);
 }
 

@@ -34,6 +34,9 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 /** The bridge double: answers `api_request` like a small service, refuses other commands like the shell. */
 function installBridgeDouble({ user }) {
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const seen = [];
+  window.__bridgeRequests = seen;
   const reply = (status, body) => ({
     status,
     headers: { 'content-type': 'application/json' },
@@ -43,15 +46,25 @@ function installBridgeDouble({ user }) {
     'POST /auth/refresh': () => (user ? reply(200, { success: true, data: { access_token: 'page-check' } })
       : reply(401, { success: false, data: null, message: 'Sesi tidak ditemukan.' })),
     'GET /auth/me': () => reply(200, { success: true, data: user }),
+    'GET /account/deletion': () => reply(200, {
+      success: true,
+      data: { deletion_scheduled_at: '2027-01-13T08:00:00Z', days_remaining: 1, can_cancel: true },
+    }),
     'POST /auth/logout': () => reply(200, { success: true, data: null }),
+    'POST /auth/login': (request) => {
+      user = { id: 2, name: 'Dewi', email: JSON.parse(request.body).email, role: 'user', account_status: 'active' };
+      return reply(200, { success: true, data: { access_token: 'signed-in' } });
+    },
   };
   window.__LUMRA_IPC__ = Object.freeze({
     invoke(cmd, args = {}) {
       if (cmd !== 'api_request') return Promise.reject(`Command ${cmd} not found`);
-      const { url, method } = args.request;
+      const { url, method, headers, body } = args.request;
+      const request = { url, method, headers, body: decoder.decode(new Uint8Array(body)) };
+      seen.push(request);
       const path = new URL(url).pathname.replace(/^\/api\/v1/, '');
       const route = routes[`${method} ${path}`];
-      return Promise.resolve(route ? route() : reply(404, { success: false, data: null, message: 'Tidak ditemukan.' }));
+      return Promise.resolve(route ? route(request) : reply(404, { success: false, data: null, message: 'Tidak ditemukan.' }));
     },
   });
 }
@@ -161,6 +174,26 @@ try {
     await ctx.close();
   });
 
+  await check('signing in through the bridge', async () => {
+    const { page, ctx, errors } = await open('/study?subject=3');
+    await page.getByRole('heading', { name: 'Masuk' }).waitFor();
+    assert.equal(await page.evaluate(() => location.hash), '#/login');
+    await page.getByLabel('Email').fill('dewi@lumra.test');
+    await page.getByLabel('Kata sandi').fill('rahasia');
+    await page.getByRole('button', { name: 'Masuk' }).click();
+    await page.waitForFunction(() => location.hash === '#/study?subject=3');
+    await page.getByText('Akun pribadi').waitFor();
+    const seen = await page.evaluate(() => window.__bridgeRequests);
+    const login = seen.find((r) => r.url.endsWith('/auth/login'));
+    assert.equal(login.method, 'POST');
+    assert.equal(login.headers['content-type'], 'application/json');
+    assert.deepEqual(JSON.parse(login.body), { email: 'dewi@lumra.test', password: 'rahasia' });
+    assert.equal(seen.at(-1).headers.authorization, 'Bearer signed-in');
+    assert.ok(seen.every((r) => !('cookie' in r.headers)), 'the page sends no cookies');
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });
+
   await check('frame with sidebar expanded and collapsed', async () => {
     const { page, ctx, errors } = await open('/katalog', { user: SIGNED_IN });
     await page.getByText('Akun pribadi').waitFor();
@@ -217,6 +250,33 @@ try {
     const transition = await page.locator('.desktop-frame').evaluate((el) => getComputedStyle(el).transitionDuration);
     assert.ok(parseFloat(transition) < 0.001, `reduced motion cuts transitions (${transition})`);
     await page.screenshot({ path: join(shotDir, 'study-focus.png') });
+    await ctx.close();
+  });
+
+  await check('account screen and deletion dialog', async () => {
+    const { page, ctx, errors } = await open('/settings', { user: SIGNED_IN });
+    await page.getByRole('heading', { name: 'Pengaturan Akun' }).waitFor();
+    assert.ok(await page.getByText('Pengguna Standar').isVisible());
+    await page.getByRole('button', { name: 'Hapus Akun' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Hapus Akun Lumra?' });
+    await dialog.waitFor();
+    await page.getByLabel('1. Masukkan Password Saat Ini:').fill('rahasia');
+    await page.getByLabel(/untuk mengonfirmasi/).fill('hapus akun');
+    assert.equal(await dialog.getByRole('button', { name: 'Ya, Hapus Akun Saya' }).isDisabled(), true);
+    await page.screenshot({ path: join(shotDir, 'account-dialog.png') });
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });
+
+  await check('deletion-pending screen', async () => {
+    const { page, ctx, errors } = await open('/', { user: { ...SIGNED_IN, account_status: 'pending_deletion' } });
+    await page.getByRole('heading', { name: 'Penghapusan Akun Dijadwalkan' }).waitFor();
+    assert.equal(await page.evaluate(() => location.hash), '#/');
+    assert.ok(await page.getByText('Penghapusan permanen kurang dari 24 jam lagi!').isVisible());
+    assert.ok(await page.getByText(/13 Januari 2027/).isVisible());
+    assert.ok(await page.getByRole('button', { name: /Batalkan Penghapusan Akun/ }).isEnabled());
+    await page.screenshot({ path: join(shotDir, 'deletion-pending.png') });
+    assert.deepEqual(errors, []);
     await ctx.close();
   });
 

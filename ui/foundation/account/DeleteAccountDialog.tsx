@@ -18,7 +18,16 @@ export function DeleteAccountDialog(props: Props) {
   const { password, confirmation, submitting, error } = props;
   const ready = confirmation === CONFIRMATION_PHRASE && password !== '';
   return (
-    <div className="modal-backdrop" role="dialog" aria-modal="true" aria-labelledby="hapus-akun-judul">
+    <div
+      className="modal-backdrop"
+      role="dialog"
+      aria-modal="true"
+      aria-labelledby="hapus-akun-judul"
+      onKeyDown={(event) => {
+        // Escape acts like "Batal", which does nothing while the request runs.
+        if (event.key === 'Escape') props.onCancel();
+      }}
+    >
       <div className="modal-card">
         <div className="modal-head">
           <h2 id="hapus-akun-judul">Hapus Akun Lumra?</h2>
@@ -41,7 +50,7 @@ export function DeleteAccountDialog(props: Props) {
             <div className="input-with-icon">
               <Key size={16} aria-hidden="true" />
               <input id="deletion-password" type="password" autoComplete="current-password" placeholder="Password Anda"
-                required value={password} onChange={(e) => props.onPasswordChange(e.target.value)} />
+                required autoFocus value={password} onChange={(e) => props.onPasswordChange(e.target.value)} />
             </div>
           </div>
           <div className="baris">

@@ -79,12 +79,15 @@ describe('account screen', () => {
     expect(requests.filter((r) => r.path === '/auth/refresh')).toHaveLength(1);
     expect(requests.find((r) => r.path === '/account/deletion')!.json()).toEqual({ password: 'salah', confirmation: 'HAPUS AKUN' });
 
-    // "Batal" closes and clears; reopening starts empty.
+    // "Batal" (or Escape) closes and clears; reopening starts empty.
     await user.click(within(dialog).getByRole('button', { name: 'Batal' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Hapus Akun' }));
     expect(screen.getByLabelText(/Masukkan Password/)).toHaveValue('');
+    expect(screen.getByLabelText(/Masukkan Password/)).toHaveFocus();
     expect(screen.queryByText('Password salah.')).toBeNull();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 
   it('ignores "Batal" while the request runs, then signs out after 3 seconds and lands on /login', async () => {
@@ -97,6 +100,7 @@ describe('account screen', () => {
     await user.click(within(dialog).getByRole('button', { name: 'Ya, Hapus Akun Saya' }));
     expect(within(dialog).getByRole('button', { name: 'Memproses...' })).toBeDisabled();
     fireEvent.click(within(dialog).getByRole('button', { name: 'Batal' }));
+    fireEvent.keyDown(within(dialog).getByLabelText(/Masukkan Password/), { key: 'Escape' });
     expect(screen.getByRole('dialog')).toBeInTheDocument();
 
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });

@@ -158,6 +158,7 @@ void run(int argc, char** argv) {
   dispatcher.set_gateway(std::move(*gateway));
 
   gtk_main();
+  instance->reset();  // frees the instance name for the next launch
   leave(0);
 }
 

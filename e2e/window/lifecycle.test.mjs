@@ -1,0 +1,89 @@
+// Start-up and shut-down of the program as launched from the desktop: failures of the start-up
+// step end the process with status 101 and the fatal text; closing the window ends everything.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import {
+  commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, processTree, startWindowManager,
+  stopWindowManager, waitFor, xdotool,
+} from "./support/desktop.mjs";
+
+const setupFailure = "Failed to setup app: error encountered during setup hook: ";
+let hasWindowManager;
+
+before(() => {
+  assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names lumra-desktop");
+  hasWindowManager = startWindowManager();
+});
+after(() => stopWindowManager());
+
+function assertSetupFailure({ code, signal, stderr }) {
+  assert.equal(signal, null);
+  assert.equal(code, 101);
+  const lines = stderr.split("\n").filter((line) => line.length > 0);
+  assert.equal(lines.length, 1, stderr);
+  assert.ok(lines[0].startsWith(setupFailure), lines[0]);
+  assert.ok(lines[0].length > setupFailure.length, "the cause follows the fixed text");
+}
+
+// Closes the window the way its frame's close button does (through the window manager when
+// there is one) and returns the program's exit and the processes it had started.
+async function closeWindow(run) {
+  const id = await waitFor(() => lumraWindow(run.child.pid), { what: "the Lumra window" });
+  const tree = await waitFor(() => {
+    const pids = processTree(run.child.pid);
+    const names = pids.map((pid) => path.basename(commandOf(pid)));
+    return names.includes("WebKitWebProcess") && names.includes("WebKitNetworkProcess") ? pids : null;
+  }, { what: "the web and network processes" });
+  if (hasWindowManager) {
+    xdotool("windowactivate", "--sync", id);
+    xdotool("key", "--clearmodifiers", "alt+F4");
+  } else {
+    xdotool("windowclose", id);
+  }
+  const exit = await run.exited;
+  return { exit, tree };
+}
+
+test("closing the window ends the program with status 0 and leaves no process behind", async () => {
+  const home = privateEnv();
+  const run = launch(home.env);
+  const { exit, tree } = await closeWindow(run);
+  assert.equal(exit.signal, null);
+  assert.equal(exit.code, 0);
+  assert.equal(exit.stderr, "");
+  await waitFor(() => tree.every((pid) => !isAlive(pid)), { timeout: 10000, what: "every process of the tree to end" });
+  assert.equal(fs.existsSync(path.join(home.runtimeDir, "id.lumra.desktop.instance")), false);
+});
+
+test("an unusable data folder ends start-up with status 101 and the setup text", async () => {
+  const home = privateEnv();
+  // The data home is a file, so the data folder cannot be created under it, even by root.
+  const blocker = path.join(home.root, "not-a-folder");
+  fs.writeFileSync(blocker, "");
+  const run = launch({ ...home.env, XDG_DATA_HOME: blocker });
+  assertSetupFailure(await run.exited);
+});
+
+test("an undeletable .cookies ends start-up with status 101 and the setup text", async () => {
+  const home = privateEnv();
+  fs.mkdirSync(path.join(home.dataDir, ".cookies"), { recursive: true });
+  fs.writeFileSync(path.join(home.dataDir, ".cookies", "held"), "x");
+  const run = launch(home.env);
+  assertSetupFailure(await run.exited);
+  assert.ok(fs.existsSync(path.join(home.dataDir, ".cookies", "held")));
+});
+
+test("a read-only leftover .cookies is deleted and the program starts", async () => {
+  const home = privateEnv();
+  fs.mkdirSync(home.dataDir, { recursive: true });
+  const cookies = path.join(home.dataDir, ".cookies");
+  fs.writeFileSync(cookies, "lumra_refresh=old");
+  fs.chmodSync(cookies, 0o444);
+  const run = launch(home.env);
+  const { exit } = await closeWindow(run);
+  assert.equal(exit.code, 0);
+  assert.equal(fs.existsSync(cookies), false);
+});

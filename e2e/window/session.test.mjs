@@ -1,0 +1,217 @@
+// The window as a learner's copy runs it, driven through WebKitWebDriver: the embedded
+// interface, its page policy, the command bridge, the frame's size rules and the hand-over.
+import assert from "node:assert/strict";
+import http from "node:http";
+import { after, before, test } from "node:test";
+
+import {
+  childrenOf, commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, screenshot,
+  startWindowManager, stopWindowManager, waitFor, windowState, xdotool,
+} from "./support/desktop.mjs";
+import { startTlsService } from "./support/tls_service.mjs";
+import { WebDriver, waitInPage } from "./support/webdriver.mjs";
+
+let home;
+let service;
+let driver;
+let appPid;
+let windowId;
+let hasWindowManager;
+
+before(async () => {
+  assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
+  home = privateEnv();
+  service = await startTlsService(home.root);
+  hasWindowManager = startWindowManager();
+  home.env.LUMRA_TEST_API_BASE = service.apiBase;
+  home.env.LUMRA_TEST_CA_FILE = service.caFile;
+  driver = await WebDriver.start(home.env);
+  await driver.newSession(desktopBinary);
+  await driver.setTimeouts(30000);
+  appPid = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
+  assert.ok(appPid, "WebKitWebDriver started lumra-desktop");
+  windowId = await waitFor(() => lumraWindow(appPid), { what: "the Lumra window" });
+  await waitInPage(driver, "return document.readyState === 'complete'");
+});
+
+after(async () => {
+  await driver?.stop();
+  if (appPid && isAlive(appPid)) process.kill(appPid, "SIGTERM");
+  await service?.close();
+  stopWindowManager();
+});
+
+const invokeScript = `
+  const done = arguments[arguments.length - 1];
+  window.__LUMRA_IPC__.invoke(arguments[0], arguments[1]).then(
+    (value) => done({ ok: value }),
+    (error) => done({ err: error, type: typeof error }));`;
+
+test("the start page comes from the interface origin and the interface renders", async () => {
+  assert.equal(await driver.url(), "lumra://localhost/index.html");
+  assert.equal(await driver.title(), "Lumra");
+  await waitInPage(driver, `
+    const root = document.getElementById("root");
+    return root !== null && (root.childElementCount > 0 || root.textContent.trim().length > 0);`);
+  const inner = await driver.execute("return [window.innerWidth, window.innerHeight]");
+  assert.deepEqual(inner, [1120, 600]);
+  const name = xdotool("getwindowname", windowId);
+  assert.equal(name, "Lumra");
+
+  assert.ok(screenshot(windowId, "window.png"), "screenshot of the window kept");
+  screenshot("root", "screen.png");
+});
+
+test("the page policy header carries exactly one hash source, the script bundle's digest", async () => {
+  const result = await driver.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    (async () => {
+      const page = await fetch("/index.html");
+      const bundle = document.querySelector('script[type="module"]').src;
+      const bytes = await (await fetch(bundle)).arrayBuffer();
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+      return {
+        policy: page.headers.get("content-security-policy"),
+        type: page.headers.get("content-type"),
+        digest: btoa(String.fromCharCode(...digest)),
+      };
+    })().then(done, (error) => done({ error: String(error) }));`);
+  assert.equal(result.error, undefined);
+  assert.match(result.type, /^text\/html/);
+  const hashes = [...result.policy.matchAll(/'sha256-([^']+)'/g)].map((m) => m[1]);
+  assert.deepEqual(hashes, [result.digest]);
+  const scriptSrc = result.policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("script-src "));
+  assert.equal(scriptSrc, `script-src 'self' 'sha256-${result.digest}'`);
+  const origin = new URL(service.apiBase);
+  assert.ok(result.policy.includes(`img-src 'self' data: https://${origin.host} https://*.${origin.host}`), result.policy);
+});
+
+test("images from outside hosts are refused while data: and loopback images load", async () => {
+  const seen = [];
+  const png = Buffer.from(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==", "base64");
+  const images = http.createServer((req, res) => {
+    seen.push(req.url);
+    res.writeHead(200, { "content-type": "image/png" });
+    res.end(png);
+  });
+  await new Promise((resolve) => images.listen(0, "0.0.0.0", resolve));
+  const { port } = images.address();
+  try {
+    const outcome = await driver.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const sources = arguments[0];
+      const violations = [];
+      document.addEventListener("securitypolicyviolation", (e) => violations.push(e.blockedURI));
+      Promise.all(sources.map((src) => new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve("loaded");
+        img.onerror = () => resolve("refused");
+        img.src = src;
+      }))).then((results) => setTimeout(() => done({ results, violations }), 300));`,
+      [[
+        `http://127.0.0.2:${port}/outside.png`,
+        "https://lumra-outside.example/picture.png",
+        `http://127.0.0.1:${port}/loopback.png`,
+        `data:image/png;base64,${png.toString("base64")}`,
+      ]]);
+    assert.deepEqual(outcome.results, ["refused", "refused", "loaded", "loaded"]);
+    assert.ok(outcome.violations.some((uri) => uri.includes("127.0.0.2")), JSON.stringify(outcome.violations));
+    assert.deepEqual(seen, ["/loopback.png"]);
+  } finally {
+    images.close();
+  }
+});
+
+test("api_request goes through the gateway to the service and resolves with the response", async () => {
+  const requestFor = (path) => ({
+    request: { url: `${service.apiBase}${path}`, method: "GET", headers: { accept: "application/json" }, body: [] },
+  });
+  const [first, second] = await Promise.all([
+    driver.executeAsync(invokeScript, ["api_request", requestFor("/health")]),
+    driver.executeAsync(invokeScript, ["api_request", requestFor("/catalog")]),
+  ]);
+  for (const [reply, path] of [[first, "/api/v1/health"], [second, "/api/v1/catalog"]]) {
+    assert.equal(reply.err, undefined, `rejected: ${reply.err}`);
+    assert.equal(reply.ok.status, 200);
+    const envelope = JSON.parse(Buffer.from(reply.ok.body).toString("utf8"));
+    assert.deepEqual(envelope.data, { echo: path, method: "GET" });
+  }
+  assert.deepEqual(service.requests.map((r) => r.url).sort(), ["/api/v1/catalog", "/api/v1/health"]);
+});
+
+test("bad invocation keys, unknown commands and refused services reject with bare strings", async () => {
+  const result = await driver.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const ipc = window.__LUMRA_IPC__;
+    const handler = window.webkit.messageHandlers.lumra;
+    const rejection = (p) => p.then((v) => ({ resolved: v }), (e) => ({ value: e, type: typeof e }));
+    (async () => ({
+      wrongKey: await handler.postMessage({ key: "00000000000000000000", cmd: "api_request", args: {} }),
+      noKey: await handler.postMessage({ cmd: "oauth_google_cancel", args: { attemptId: "x" } }),
+      unknown: await rejection(ipc.invoke("no_such_command", {})),
+      caseDiffers: await rejection(ipc.invoke("API_REQUEST", {})),
+      acl: await rejection(ipc.invoke("window|close", {})),
+      missingArg: await rejection(ipc.invoke("api_request", {})),
+      outsideUrl: await rejection(ipc.invoke("opener|open_url", { url: "https://elsewhere.example/" })),
+      cancel: await ipc.invoke("oauth_google_cancel", { attemptId: "none" }),
+      frozen: Object.isFrozen(ipc),
+      replaced: (() => { try { window.__LUMRA_IPC__ = null; } catch {} return window.__LUMRA_IPC__ !== ipc; })(),
+    }))().then(done, (error) => done({ error: String(error) }));`);
+  assert.equal(result.error, undefined);
+  assert.deepEqual(result.wrongKey, { err: "Invalid invocation key" });
+  assert.deepEqual(result.noKey, { err: "Invalid invocation key" });
+  assert.deepEqual(result.unknown, { value: "Command no_such_command not found", type: "string" });
+  assert.deepEqual(result.caseDiffers, { value: "Command API_REQUEST not found", type: "string" });
+  assert.deepEqual(result.acl, { value: "Command window|close not allowed by ACL", type: "string" });
+  assert.deepEqual(result.missingArg, {
+    value: "invalid args `request` for command `api_request`: command api_request missing required key request",
+    type: "string",
+  });
+  assert.deepEqual(result.outsideUrl, { value: "Not allowed to open url https://elsewhere.example/", type: "string" });
+  assert.equal(result.cancel, null);
+  assert.equal(result.frozen, true);
+  assert.equal(result.replaced, false);
+  assert.equal(service.requests.length, 2, "refused calls send nothing");
+});
+
+test("navigation away from the interface origin is refused", async () => {
+  await driver.execute(`location.href = "https://lumra-outside.example/"`);
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(await driver.url(), "lumra://localhost/index.html");
+});
+
+test("the window refuses to shrink below 1024 x 560", async () => {
+  await driver.setWindowRect({ width: 700, height: 400 }).catch(() => {});
+  xdotool("windowsize", windowId, "600", "300");
+  await new Promise((r) => setTimeout(r, 1000));
+  const [width, height] = await driver.execute("return [window.innerWidth, window.innerHeight]");
+  assert.ok(width >= 1024 && height >= 560, `inner size ${width} x ${height}`);
+  // Growing is free.
+  xdotool("windowsize", windowId, "1300", "800");
+  const grown = await waitInPage(driver, "return window.innerWidth > 1120 && window.innerWidth");
+  assert.ok(grown > 1120);
+});
+
+test("a second launch brings the first window back and exits with status 0", async (t) => {
+  if (hasWindowManager) {
+    // As the title bar's minimise button does it: a request to the window manager.
+    xdotool("windowminimize", windowId);
+    await waitFor(() => windowState(windowId).includes("_NET_WM_STATE_HIDDEN"), { what: "the window to minimise" });
+  } else {
+    t.diagnostic("no window manager (openbox): minimising cannot be observed, only the hand-over is checked");
+  }
+
+  const second = launch(home.env);
+  const { code, signal, stderr } = await second.exited;
+  assert.equal(signal, null);
+  assert.equal(code, 0);
+  assert.equal(stderr, "");
+  assert.equal(xdotool("search", "--onlyvisible", "--name", "^Lumra$").split("\n").length, 1, "no second window");
+
+  if (hasWindowManager) {
+    await waitFor(() => !windowState(windowId).includes("_NET_WM_STATE_HIDDEN"), { what: "the window to be restored" });
+    await waitFor(() => xdotool("getactivewindow") === windowId, { what: "the window to take focus" });
+  }
+  await waitInPage(driver, "return document.visibilityState === 'visible' && document.hasFocus()");
+});

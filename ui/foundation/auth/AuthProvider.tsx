@@ -1,11 +1,11 @@
 import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import { apiClient, type ApiError, type RequestConfig } from '../apiClient';
+import { apiClient } from '../apiClient';
+import { sessionInterceptor } from './sessionInterceptor';
 import {
   advanceGeneration,
   checkGeneration,
   currentGeneration,
   failureStatus,
-  getAccessToken,
   refreshSession,
   setAccessToken,
   tokenFrom,
@@ -47,9 +47,6 @@ export const RESTORE_FAILED = 'Sesi belum dapat dipulihkan. Periksa koneksi dan 
 // Keys an older build kept tokens under; nothing secret may stay in page storage.
 const LEGACY_KEYS = ['jwt_token', 'token', 'access_token', 'refresh_token'];
 
-// Requests whose 401 means "credentials refused", not "token expired".
-const NEVER_REFRESHED = ['/auth/login', '/auth/register', '/auth/google', '/auth/refresh', '/auth/logout', '/account/deletion'];
-
 const AuthContext = createContext<AuthValue | null>(null);
 
 export function useAuth(): AuthValue | null {
@@ -69,38 +66,19 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const [startupError, setStartupError] = useState('');
 
   useEffect(() => {
-    const handle = apiClient.interceptors.response.use(undefined, async (failure: unknown) => {
-      const captured = currentGeneration();
-      const error = failure as ApiError;
-      const envelopeData = error?.response?.data?.data as { code?: unknown } | null | undefined;
-      if (envelopeData?.code === 'ACCOUNT_PENDING_DELETION') {
-        setUser((current) => (current ? { ...current, account_status: 'pending_deletion' } : current));
-      }
-      const config: RequestConfig | undefined = error?.config;
-      if (
-        error?.response?.status !== 401 ||
-        !config ||
-        config._retried ||
-        NEVER_REFRESHED.some((fragment) => String(config.url).includes(fragment))
-      ) {
-        throw failure;
-      }
-      config._retried = true;
-      try {
-        const current = getAccessToken();
-        // Another caller already renewed the token since this request left: reuse it.
-        const token = current && config._authHeader !== `Bearer ${current}` ? current : await refreshSession();
-        checkGeneration(captured);
-        return await apiClient({ ...config, headers: { ...(config.headers ?? {}), Authorization: `Bearer ${token}` } });
-      } catch (next) {
-        if (captured === currentGeneration() && failureStatus(next) === 401) {
-          setAccessToken(null);
-          setUser(null);
-        }
-        throw next;
-      }
-    });
+    const handle = apiClient.interceptors.response.use(
+      undefined,
+      sessionInterceptor({
+        markPendingDeletion: () =>
+          setUser((current) => (current ? { ...current, account_status: 'pending_deletion' } : current)),
+        signedOut: () => setUser(null),
+      }),
+    );
+    return () => apiClient.interceptors.response.eject(handle);
+  }, []);
 
+  // Startup restore: the refresh cookie lives natively, so a restart keeps the user signed in.
+  useEffect(() => {
     for (const key of LEGACY_KEYS) {
       try {
         window.localStorage.removeItem(key);
@@ -132,7 +110,6 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
     return () => {
       alive = false;
-      apiClient.interceptors.response.eject(handle);
     };
   }, []);
 

@@ -26,7 +26,8 @@ constexpr std::string_view session_changed = "Sesi sudah berubah. Silakan masuk 
 constexpr std::string_view response_too_large = "Respons server terlalu besar.";
 constexpr std::string_view response_unreadable = "Respons server belum dapat dibaca.";
 
-constexpr std::array<std::string_view, 5> allowed_methods = {"GET", "POST", "PUT", "PATCH", "DELETE"};
+constexpr std::array<std::string_view, 5> allowed_methods = {"GET", "POST", "PUT", "PATCH",
+                                                             "DELETE"};
 constexpr std::array<std::string_view, 3> forwarded_headers = {"accept", "content-type",
                                                                "authorization"};
 constexpr std::array<std::string_view, 4> session_path_endings = {
@@ -52,7 +53,9 @@ bool byte_less(std::string_view a, std::string_view b) {
 
 std::uint16_t effective_port(boost::urls::url_view url) {
   if (url.has_port() && !url.port().empty()) return url.port_number();
-  return url.scheme_id() == boost::urls::scheme::https ? 443 : url.scheme_id() == boost::urls::scheme::http ? 80 : 0;
+  return url.scheme_id() == boost::urls::scheme::https  ? 443
+         : url.scheme_id() == boost::urls::scheme::http ? 80
+                                                        : 0;
 }
 
 bool same_origin(boost::urls::url_view a, boost::urls::url_view b) {
@@ -236,11 +239,16 @@ Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) 
 
   ExchangeResult result = state.client->exchange(exchange);
   switch (result.outcome) {
-    case ExchangeOutcome::no_response: return failure(cannot_connect);
-    case ExchangeOutcome::stopped_at_head: return fail(*takeover_failure);
-    case ExchangeOutcome::body_too_large: return failure(response_too_large);
-    case ExchangeOutcome::body_unreadable: return failure(response_unreadable);
-    case ExchangeOutcome::complete: break;
+    case ExchangeOutcome::no_response:
+      return failure(cannot_connect);
+    case ExchangeOutcome::stopped_at_head:
+      return fail(*takeover_failure);
+    case ExchangeOutcome::body_too_large:
+      return failure(response_too_large);
+    case ExchangeOutcome::body_unreadable:
+      return failure(response_unreadable);
+    case ExchangeOutcome::complete:
+      break;
   }
   ApiResponse response;
   response.status = result.head.status;

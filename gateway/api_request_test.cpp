@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -13,7 +14,8 @@ using testing::ReceivedRequest;
 using testing::ScriptedReply;
 
 constexpr const char* outside = "Alamat API berada di luar konfigurasi Lumra.";
-constexpr const char* cannot_connect = "Tidak dapat terhubung ke Lumra. Periksa koneksi lalu coba lagi.";
+constexpr const char* cannot_connect =
+    "Tidak dapat terhubung ke Lumra. Periksa koneksi lalu coba lagi.";
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -37,7 +39,8 @@ TEST_F(ApiRequestTest, UrlMustLieUnderTheApiBase) {
       {origin + "/api/v1/ping?x=1#frag", std::nullopt},
       {origin + "/api/v1/", std::nullopt},
       {origin + "/api/v1/a/./b/../c", std::nullopt},
-      {"HTTPS://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/upper-scheme", std::nullopt},
+      {"HTTPS://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/upper-scheme",
+       std::nullopt},
       {origin + "/api/v1", outside},
       {origin + "/api/v10/x", outside},
       {origin + "/api/v1/../secret", outside},
@@ -170,6 +173,26 @@ TEST_F(ApiRequestTest, ResponseBodyUpToSixteenMebibytesIsReturned) {
   }
 }
 
+TEST_F(ApiRequestTest, TooLargeAnswerStopsReadingAtOnce) {
+  static const std::string mebibyte(1024 * 1024, 'g');
+  script_ = [](const ReceivedRequest&) {
+    ScriptedReply reply;
+    reply.body = mebibyte;
+    reply.chunked = true;
+    reply.repeat = 256;  // far more than socket buffers could swallow after the client stops
+    return reply;
+  };
+  auto state = start();
+  auto result = api_request(*state, request(url("/endless")));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Respons server terlalu besar.");
+  // The client hung up with most of the answer unsent, so the server's writing fails.
+  for (int i = 0; i < 100 && server_->replies_cut_short() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(server_->replies_cut_short(), 1u);
+}
+
 TEST_F(ApiRequestTest, RedirectIsReturnedNotFollowed) {
   script_ = [](const ReceivedRequest&) {
     ScriptedReply reply;
@@ -216,9 +239,12 @@ TEST_F(ApiRequestTest, ResponseHeadersAreMergedFilteredAndSorted) {
 TEST_F(ApiRequestTest, OnlyAcceptContentTypeAndAuthorizationAreForwarded) {
   auto state = start();
   ApiRequest call = request(url("/me"), "POST");
-  call.headers = {{"Cookie", "lumra_refresh=forged"}, {"Authorization", "Bearer  abc.def "},
-                  {"User-Agent", "page"},            {"Origin", "lumra://localhost"},
-                  {"X-Custom", "1"},                 {"accept", "application/json"},
+  call.headers = {{"Cookie", "lumra_refresh=forged"},
+                  {"Authorization", "Bearer  abc.def "},
+                  {"User-Agent", "page"},
+                  {"Origin", "lumra://localhost"},
+                  {"X-Custom", "1"},
+                  {"accept", "application/json"},
                   {"Content-Type", "application/json"}};
   call.body = {'{', '}'};
   ASSERT_TRUE(api_request(*state, call));

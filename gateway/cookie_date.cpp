@@ -81,9 +81,9 @@ bool valid_calendar_day(int year, int month, int day) {
 
 Instant make_instant(int year, int month, int day, int hour, int minute, int second) {
   using namespace std::chrono;
-  const sys_days days = year_month_day{std::chrono::year{year},
-                                       std::chrono::month{static_cast<unsigned>(month)},
-                                       std::chrono::day{static_cast<unsigned>(day)}};
+  const sys_days days =
+      year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                     std::chrono::day{static_cast<unsigned>(day)}};
   return Instant{days.time_since_epoch()} + hours(hour) + minutes(minute) + seconds(second);
 }
 
@@ -97,9 +97,12 @@ Civil to_civil(Instant instant) {
   const sys_days days = floor<std::chrono::days>(instant);
   const year_month_day ymd{days};
   const hh_mm_ss<seconds> time{instant - days};
-  return {static_cast<int>(ymd.year()),         static_cast<int>(unsigned(ymd.month())),
-          static_cast<int>(unsigned(ymd.day())), static_cast<int>(time.hours().count()),
-          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+  return {static_cast<int>(ymd.year()),
+          static_cast<int>(unsigned(ymd.month())),
+          static_cast<int>(unsigned(ymd.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()),
           weekday{days}.c_encoding()};
 }
 

@@ -137,10 +137,15 @@ CookiePairs CookieJar::cookies_for(boost::urls::url_view url) const {
     if (c.expires && *c.expires <= now) continue;
     bool domain_ok = false;
     switch (c.domain_kind) {
-      case CookieDomain::host_only: domain_ok = host == c.domain; break;
-      case CookieDomain::suffix: domain_ok = domain_matches(host, c.domain, host_is_name); break;
+      case CookieDomain::host_only:
+        domain_ok = host == c.domain;
+        break;
+      case CookieDomain::suffix:
+        domain_ok = domain_matches(host, c.domain, host_is_name);
+        break;
       case CookieDomain::not_present:
-      case CookieDomain::empty: break;
+      case CookieDomain::empty:
+        break;
     }
     if (!domain_ok || !path_matches(path, c.path) || (c.secure && !secure_channel)) continue;
     matching.push_back(&c);

@@ -20,7 +20,9 @@ class CookieJarTest : public ::testing::Test {
   Clock clock() {
     return [this] { return now_; };
   }
-  static boost::urls::url at(const std::string& url) { return boost::urls::url(boost::urls::parse_uri(url).value()); }
+  static boost::urls::url at(const std::string& url) {
+    return boost::urls::url(boost::urls::parse_uri(url).value());
+  }
 
   std::chrono::system_clock::time_point now_ = start_time;
 };
@@ -28,15 +30,17 @@ class CookieJarTest : public ::testing::Test {
 TEST_F(CookieJarTest, SavedFormIsExact) {
   CookieJar jar(clock());
   const auto login = at("https://localhost:8443/api/v1/auth/login");
-  jar.store("lumra_refresh=abc; Secure; HttpOnly; Path=/api/v1/auth; SameSite=strict; Max-Age=3600", login);
+  jar.store("lumra_refresh=abc; Secure; HttpOnly; Path=/api/v1/auth; SameSite=strict; Max-Age=3600",
+            login);
   jar.store("wide=1; Domain=.Example.COM; Expires=Wed, 21 Oct 2037 07:28:00 GMT; Partitioned",
             at("https://api.example.com/x/y/z"));
   jar.store("session=only; Path=/", login);  // no expiry: never written
-  EXPECT_EQ(jar_to_json(jar),
-            R"([{"raw_cookie":"lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600",)"
-            R"("path":["/api/v1/auth",true],"domain":{"HostOnly":"localhost"},"expires":{"AtUtc":"2030-01-31T08:05:00Z"}},)"
-            R"({"raw_cookie":"wide=1; Partitioned; Domain=example.com; Expires=Wed, 21 Oct 2037 07:28:00 GMT",)"
-            R"("path":["/x/y",false],"domain":{"Suffix":"example.com"},"expires":{"AtUtc":"2037-10-21T07:28:00Z"}}])");
+  EXPECT_EQ(
+      jar_to_json(jar),
+      R"([{"raw_cookie":"lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600",)"
+      R"("path":["/api/v1/auth",true],"domain":{"HostOnly":"localhost"},"expires":{"AtUtc":"2030-01-31T08:05:00Z"}},)"
+      R"({"raw_cookie":"wide=1; Partitioned; Domain=example.com; Expires=Wed, 21 Oct 2037 07:28:00 GMT",)"
+      R"("path":["/x/y",false],"domain":{"Suffix":"example.com"},"expires":{"AtUtc":"2037-10-21T07:28:00Z"}}])");
 }
 
 TEST_F(CookieJarTest, SavedFormRoundTrips) {
@@ -50,7 +54,8 @@ TEST_F(CookieJarTest, SavedFormRoundTrips) {
   EXPECT_EQ(jar_to_json(*loaded), text);
   EXPECT_EQ(loaded->cookies_for(at("https://localhost:8443/api/v1/auth/refresh")),
             (CookiePairs{{"lumra_refresh", "abc"}}));
-  EXPECT_EQ(loaded->cookies_for(at("https://deep.api.example.com/a/c")), (CookiePairs{{"wide", "1"}}));
+  EXPECT_EQ(loaded->cookies_for(at("https://deep.api.example.com/a/c")),
+            (CookiePairs{{"wide", "1"}}));
 }
 
 TEST_F(CookieJarTest, LoadingIsAllOrNothing) {
@@ -102,7 +107,9 @@ TEST_F(CookieJarTest, ExpiryRemovalAndReplacement) {
   EXPECT_EQ(jar.cookies_for(refresh), (CookiePairs{{"lumra_refresh", "two"}}));
 
   // Max-Age wins over Expires, whichever comes first.
-  EXPECT_TRUE(jar.store("lumra_refresh=three; Max-Age=100; Path=/api/v1/auth; Expires=Thu, 01 Jan 2004 00:00:00 GMT", auth));
+  EXPECT_TRUE(jar.store(
+      "lumra_refresh=three; Max-Age=100; Path=/api/v1/auth; Expires=Thu, 01 Jan 2004 00:00:00 GMT",
+      auth));
   EXPECT_EQ(jar.cookies_for(refresh), (CookiePairs{{"lumra_refresh", "three"}}));
 
   now_ += 101s;
@@ -114,8 +121,10 @@ TEST_F(CookieJarTest, ExpiryRemovalAndReplacement) {
   EXPECT_EQ(jar.cookies_for(refresh).size(), 1u);
   EXPECT_TRUE(jar.store("lumra_refresh=; Max-Age=0; Path=/api/v1/auth", auth));
   EXPECT_TRUE(jar.cookies_for(refresh).empty());
-  EXPECT_TRUE(jar.store("lumra_refresh=five; Path=/api/v1/auth; Expires=Thu, 01 Jan 2099 00:00:00 GMT", auth));
-  EXPECT_TRUE(jar.store("lumra_refresh=gone; Path=/api/v1/auth; Expires=Thu, 01 Jan 2004 00:00:00 GMT", auth));
+  EXPECT_TRUE(jar.store(
+      "lumra_refresh=five; Path=/api/v1/auth; Expires=Thu, 01 Jan 2099 00:00:00 GMT", auth));
+  EXPECT_TRUE(jar.store(
+      "lumra_refresh=gone; Path=/api/v1/auth; Expires=Thu, 01 Jan 2004 00:00:00 GMT", auth));
   EXPECT_TRUE(jar.cookies_for(refresh).empty());
 }
 
@@ -144,7 +153,8 @@ TEST_F(CookieJarTest, SendingMatchesHostPathAndScheme) {
 TEST_F(CookieJarTest, IpHostsGetHostOnlyCookies) {
   CookieJar jar(clock());
   jar.store("a=1; Max-Age=60", at("https://127.0.0.1:8443/api/v1/auth/login"));
-  jar.store("b=1; Domain=0.0.1", at("https://127.0.0.1:8443/"));  // a suffix of an address is no domain
+  jar.store("b=1; Domain=0.0.1",
+            at("https://127.0.0.1:8443/"));  // a suffix of an address is no domain
   EXPECT_EQ(jar.cookies_for(at("https://127.0.0.1:9999/api/v1/auth/x")), (CookiePairs{{"a", "1"}}));
   EXPECT_TRUE(jar.cookies_for(at("https://10.127.0.0.1/api/v1/auth/x")).empty());
 }

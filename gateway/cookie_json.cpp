@@ -13,10 +13,14 @@ const char* const malformed = "Berkas sesi tidak sah.";
 
 json::value domain_to_json(const Cookie& c) {
   switch (c.domain_kind) {
-    case CookieDomain::host_only: return json::object{{"HostOnly", c.domain}};
-    case CookieDomain::suffix: return json::object{{"Suffix", c.domain}};
-    case CookieDomain::not_present: return "NotPresent";
-    case CookieDomain::empty: return "Empty";
+    case CookieDomain::host_only:
+      return json::object{{"HostOnly", c.domain}};
+    case CookieDomain::suffix:
+      return json::object{{"Suffix", c.domain}};
+    case CookieDomain::not_present:
+      return "NotPresent";
+    case CookieDomain::empty:
+      return "Empty";
   }
   return nullptr;
 }
@@ -97,7 +101,8 @@ std::optional<Cookie> record_from_json(const json::value& value) {
   c.max_age = parsed->max_age;
   c.expires_attribute = parsed->expires;
   // Where it is sent and until when comes from the record's own fields, not the raw text.
-  if (!path_from_json(*path, c) || !domain_from_json(*domain, c) || !expires_from_json(*expires, c)) {
+  if (!path_from_json(*path, c) || !domain_from_json(*domain, c) ||
+      !expires_from_json(*expires, c)) {
     return std::nullopt;
   }
   return c;

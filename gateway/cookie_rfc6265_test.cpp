@@ -6,7 +6,6 @@
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 #include <boost/url/url_view.hpp>
-#include <boost/url/url.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -50,14 +49,16 @@ TEST(HttpStateParserCases, JarSendsWhatTheCaseExpects) {
     if (name.starts_with("DISABLED")) continue;
     ++run;
 
-    CookieJar jar([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1306886400)); });
+    CookieJar jar(
+        [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1306886400)); });
     const std::string from = "http://home.example.org:8888/cookie-parser?" + lower(name);
     const auto from_url = boost::urls::parse_uri(from).value();
     for (const json::value& received : c.at("received").as_array()) {
       jar.store(std::string(received.as_string()), from_url);
     }
-    boost::urls::url to = boost::urls::parse_uri(
-        "http://home.example.org:8888/cookie-parser-result?" + lower(name)).value();
+    boost::urls::url to =
+        boost::urls::parse_uri("http://home.example.org:8888/cookie-parser-result?" + lower(name))
+            .value();
     if (const auto* sent_to = c.if_contains("sent-to")) {
       // Some cases name only the path and query; they are relative to the default target.
       const std::string target(sent_to->as_string());

@@ -36,9 +36,9 @@ struct ApiResponse {
 };
 
 struct GatewaySettings {
-  std::string api_base;                   // https://host[:port]/api/v1
-  std::filesystem::path data_dir;         // the per-user application data folder
-  std::string trust_anchor_pem;           // extra CA to trust besides the system store; may be empty
+  std::string api_base;            // https://host[:port]/api/v1
+  std::filesystem::path data_dir;  // the per-user application data folder
+  std::string trust_anchor_pem;    // extra CA to trust besides the system store; may be empty
   // Seals the session file; null: this user's own protection, keyed in the Secret Service or a
   // key file in data_dir.
   std::shared_ptr<platform::DataProtection> protection;

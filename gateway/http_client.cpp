@@ -56,7 +56,8 @@ class TrustStore {
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
     bool system_loaded = false;
     if (info->cainfo != nullptr) system_loaded = X509_STORE_load_file(store_, info->cainfo) == 1;
-    if (info->capath != nullptr) system_loaded = X509_STORE_load_path(store_, info->capath) == 1 || system_loaded;
+    if (info->capath != nullptr)
+      system_loaded = X509_STORE_load_path(store_, info->capath) == 1 || system_loaded;
     if (!system_loaded) system_loaded = X509_STORE_set_default_paths(store_) == 1;
     (void)system_loaded;  // a machine without a CA bundle still reaches a pinned service
     if (anchor_pem.empty()) return true;
@@ -94,7 +95,8 @@ bool has_control_byte(std::string_view text) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
     s.remove_suffix(1);
   }
   return s;
@@ -239,7 +241,10 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_SHARE, dns.get());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
+    // A proxy's answer to CONNECT must not be taken for the service's answer.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings.connect_timeout.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.total_timeout.count()));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -258,7 +263,8 @@ Result<std::unique_ptr<HttpClient>> HttpClient::create(HttpClientSettings settin
   if (global != CURLE_OK) return fail("Klien HTTP tidak dapat dimulai.");
   auto impl = std::make_unique<Impl>();
   if (impl->dns.get() == nullptr) return fail("Klien HTTP tidak dapat dimulai.");
-  if (!impl->trust.load(settings.trust_anchor_pem)) return fail("Sertifikat layanan Lumra tidak sah.");
+  if (!impl->trust.load(settings.trust_anchor_pem))
+    return fail("Sertifikat layanan Lumra tidak sah.");
   impl->settings = std::move(settings);
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(impl)));
 }
@@ -305,10 +311,11 @@ ExchangeResult HttpClient::exchange(const HttpExchange& request) {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
   } else {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty()
-                                                   ? ""
-                                                   : reinterpret_cast<const char*>(request.body.data()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(
+        easy, CURLOPT_POSTFIELDS,
+        request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST,
                      request.method == "POST" ? nullptr : request.method.c_str());
   }

@@ -19,8 +19,8 @@ class RestartTest : public GatewayFixture {
     script_ = [](const ReceivedRequest& r) {
       ScriptedReply reply;
       if (r.target == "/api/v1/auth/login") {
-        reply.headers.emplace_back("Set-Cookie",
-                                   "lumra_refresh=kept; HttpOnly; Secure; Path=/api/v1/auth; Max-Age=86400");
+        reply.headers.emplace_back(
+            "Set-Cookie", "lumra_refresh=kept; HttpOnly; Secure; Path=/api/v1/auth; Max-Age=86400");
       }
       return reply;
     };
@@ -87,14 +87,16 @@ TEST_F(RestartTest, ExpiredRecordIsDroppedAtLoadButStaysInTheFile) {
       R"({"raw_cookie":"lumra_refresh=new; Path=/api/v1/auth","path":["/api/v1/auth",true],)"
       R"("domain":{"HostOnly":"127.0.0.1"},"expires":{"AtUtc":"2099-01-01T00:00:00Z"}}])";
   ASSERT_TRUE(platform::create_folders(data_dir_));
-  ASSERT_TRUE(platform::write_file(session_file(), protection_->protect(platform::as_bytes(saved)).value()));
+  ASSERT_TRUE(platform::write_file(session_file(),
+                                   protection_->protect(platform::as_bytes(saved)).value()));
   EXPECT_EQ(cookie_sent_by_a_new_run(), "lumra_refresh=new");
   EXPECT_EQ(saved_json(), saved);
 }
 
 TEST_F(RestartTest, LeftoverTemporaryFileIsHarmless) {
   sign_in_in_a_first_run();
-  ASSERT_TRUE(platform::write_file(data_dir_ / "session.dpapi.tmp", platform::as_bytes("half a save")));
+  ASSERT_TRUE(
+      platform::write_file(data_dir_ / "session.dpapi.tmp", platform::as_bytes("half a save")));
   auto state = start();
   ASSERT_TRUE(api_request(*state, request(url("/auth/refresh"), "POST")));
   EXPECT_EQ(server_->received().back().header("cookie"), "lumra_refresh=kept");

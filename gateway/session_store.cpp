@@ -25,7 +25,8 @@ Status persist_session(const GatewayState& state, const CookieJar& jar) {
 
   const std::filesystem::path staging = state.session_path->parent_path() / session_staging_name;
   // Sealed already; 0600 keeps even the sealed form away from other accounts.
-  if (!platform::write_file(staging, *blob, 0600)) return fail("Sesi terenkripsi belum dapat ditulis.");
+  if (!platform::write_file(staging, *blob, 0600))
+    return fail("Sesi terenkripsi belum dapat ditulis.");
   // No fsync: losing the newest save to a power cut only costs a sign-in.
   if (!platform::replace_file(staging, *state.session_path)) {
     return fail("Sesi terenkripsi belum dapat diperbarui.");

@@ -17,8 +17,8 @@ inline constexpr const char* session_staging_name = "session.dpapi.tmp";
 inline constexpr const char* legacy_cookie_file_name = ".cookies";
 
 // Protects (or, with protect false, unprotects) bytes for this user on this machine.
-Result<platform::Bytes> dpapi_transform(platform::DataProtection& protection, platform::ByteView bytes,
-                                        bool protect);
+Result<platform::Bytes> dpapi_transform(platform::DataProtection& protection,
+                                        platform::ByteView bytes, bool protect);
 
 // Saves `jar` to the state's session path; call with the jar lock held. No session path: done.
 Status persist_session(const GatewayState& state, const CookieJar& jar);

@@ -14,7 +14,8 @@ using testing::GatewayFixture;
 using testing::ReceivedRequest;
 using testing::ScriptedReply;
 
-constexpr const char* refresh_cookie = "lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600";
+constexpr const char* refresh_cookie =
+    "lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600";
 
 class SessionTakeoverTest : public GatewayFixture {
  protected:
@@ -43,10 +44,11 @@ TEST_F(SessionTakeoverTest, OnlyTheRefreshCookieIsKept) {
   ASSERT_TRUE(api_request(*state, request(url("/auth/login"), "POST")));
   EXPECT_EQ(cookie_sent_to(*state, "/auth/refresh"), "lumra_refresh=abc");
   EXPECT_FALSE(cookie_sent_to(*state, "/me")) << "the cookie's path is /api/v1/auth";
-  EXPECT_EQ(saved_json(),
-            R"([{"raw_cookie":"lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600",)"
-            R"("path":["/api/v1/auth",true],"domain":{"HostOnly":"127.0.0.1"},"expires":{"AtUtc":")" +
-                format_utc_instant(state->cookies.live_cookies().at(0).expires.value()) + R"("}}])");
+  EXPECT_EQ(
+      saved_json(),
+      R"([{"raw_cookie":"lumra_refresh=abc; HttpOnly; SameSite=Strict; Secure; Path=/api/v1/auth; Max-Age=3600",)"
+      R"("path":["/api/v1/auth",true],"domain":{"HostOnly":"127.0.0.1"},"expires":{"AtUtc":")" +
+          format_utc_instant(state->cookies.live_cookies().at(0).expires.value()) + R"("}}])");
 }
 
 TEST_F(SessionTakeoverTest, NameIsTrimmedBeforeTheComparison) {
@@ -100,15 +102,18 @@ TEST_F(SessionTakeoverTest, RequestStartedBeforeASignInStoresNoCookies) {
     if (r.target == "/api/v1/slow") {
       slow_arrived.set_value();
       released.wait();
-      reply.headers.emplace_back("Set-Cookie", "lumra_refresh=stale; Path=/api/v1/auth; Max-Age=60");
+      reply.headers.emplace_back("Set-Cookie",
+                                 "lumra_refresh=stale; Path=/api/v1/auth; Max-Age=60");
       reply.body = "slow";
     } else if (r.target == "/api/v1/auth/login") {
-      reply.headers.emplace_back("Set-Cookie", "lumra_refresh=fresh; Path=/api/v1/auth; Max-Age=60");
+      reply.headers.emplace_back("Set-Cookie",
+                                 "lumra_refresh=fresh; Path=/api/v1/auth; Max-Age=60");
     }
     return reply;
   };
   auto state = start();
-  auto slow = std::async(std::launch::async, [&] { return api_request(*state, request(url("/slow"))); });
+  auto slow =
+      std::async(std::launch::async, [&] { return api_request(*state, request(url("/slow"))); });
   slow_arrived.get_future().wait();
   ASSERT_TRUE(api_request(*state, request(url("/auth/login"), "POST")));
   release.set_value();
@@ -136,7 +141,8 @@ TEST_F(SessionTakeoverTest, SignInBetweenTheTwoChecksDiscardsTheAnswer) {
       return reply;
     };
     auto state = start();
-    auto call = std::async(std::launch::async, [&] { return api_request(*state, request(url("/x"))); });
+    auto call =
+        std::async(std::launch::async, [&] { return api_request(*state, request(url("/x"))); });
     arrived->get_future().wait();
     {
       std::unique_lock lock(state->cookies_mutex);

@@ -87,16 +87,16 @@ std::optional<SetCookie> parse_set_cookie(std::string_view text) {
   cookie.value = std::string(trim(pair.substr(equals + 1)));
   if (cookie.name.empty()) return std::nullopt;
 
-  std::string_view rest = semicolon == std::string_view::npos ? std::string_view{}
-                                                              : text.substr(semicolon + 1);
+  std::string_view rest =
+      semicolon == std::string_view::npos ? std::string_view{} : text.substr(semicolon + 1);
   while (!rest.empty()) {
     const std::size_t end = rest.find(';');
     const std::string_view av = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     const std::size_t eq = av.find('=');
     const std::string_view name = trim(av.substr(0, eq));
-    const std::string_view value = eq == std::string_view::npos ? std::string_view{}
-                                                                : trim(av.substr(eq + 1));
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view{} : trim(av.substr(eq + 1));
     apply_attribute(cookie, name, value);
   }
   return cookie;

@@ -14,11 +14,11 @@ namespace lumra::network {
 struct SetCookie {
   std::string name;
   std::string value;
-  std::optional<Instant> expires;        // a parseable Expires
-  std::optional<std::int64_t> max_age;   // a well-formed Max-Age, in seconds
-  std::optional<std::string> domain;     // non-empty, leading dot removed, lower case
-  std::optional<std::string> path;       // only a value starting with "/"
-  bool path_attribute_seen = false;      // any Path, valid or not (it still means default path)
+  std::optional<Instant> expires;       // a parseable Expires
+  std::optional<std::int64_t> max_age;  // a well-formed Max-Age, in seconds
+  std::optional<std::string> domain;    // non-empty, leading dot removed, lower case
+  std::optional<std::string> path;      // only a value starting with "/"
+  bool path_attribute_seen = false;     // any Path, valid or not (it still means default path)
   bool secure = false;
   bool http_only = false;
   bool partitioned = false;

@@ -62,7 +62,8 @@ class BareCurl {
     curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
     const CURLcode code = curl_easy_perform(easy_);
     const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    if (code != CURLE_OK) std::fprintf(stderr, "bare libcurl failed: %s\n", curl_easy_strerror(code));
+    if (code != CURLE_OK)
+      std::fprintf(stderr, "bare libcurl failed: %s\n", curl_easy_strerror(code));
     return micros;
   }
 
@@ -110,8 +111,8 @@ double direct_call(lumra::network::GatewayState& state, const std::string& url, 
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-void compare(const char* label, const std::string& url, int rounds, BareCurl& bare, DispatchedCall& call,
-             lumra::network::GatewayState& state) {
+void compare(const char* label, const std::string& url, int rounds, BareCurl& bare,
+             DispatchedCall& call, lumra::network::GatewayState& state) {
   bool ok = true;
   for (int i = 0; i < 10; ++i) {  // warm connections, allocator and caches on all sides
     bare.get(url);
@@ -125,9 +126,21 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
     double b = 0, c = 0, d = 0;
     bool call_ok = true, direct_ok = true;
     switch (i % 3) {
-      case 0: b = bare.get(url); c = call.run(url, call_ok); d = direct_call(state, url, direct_ok); break;
-      case 1: c = call.run(url, call_ok); d = direct_call(state, url, direct_ok); b = bare.get(url); break;
-      default: d = direct_call(state, url, direct_ok); b = bare.get(url); c = call.run(url, call_ok); break;
+      case 0:
+        b = bare.get(url);
+        c = call.run(url, call_ok);
+        d = direct_call(state, url, direct_ok);
+        break;
+      case 1:
+        c = call.run(url, call_ok);
+        d = direct_call(state, url, direct_ok);
+        b = bare.get(url);
+        break;
+      default:
+        d = direct_call(state, url, direct_ok);
+        b = bare.get(url);
+        c = call.run(url, call_ok);
+        break;
     }
     if (!call_ok || !direct_ok) ++failures;
     bare_times.push_back(b);
@@ -138,11 +151,12 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
   }
   const double bare_median = median(bare_times), call_median = median(call_times),
                direct_median = median(direct_times);
-  std::printf("%s answers, %d rounds: bare libcurl %.1f us | api_request through the dispatch %.1f us | "
-              "api_request alone %.1f us (medians)\n",
-              label, rounds, bare_median, call_median, direct_median);
-  std::printf("  ratio through the dispatch: %.3f (median of paired ratios %.3f)\n", call_median / bare_median,
-              median(ratios));
+  std::printf(
+      "%s answers, %d rounds: bare libcurl %.1f us | api_request through the dispatch %.1f us | "
+      "api_request alone %.1f us (medians)\n",
+      label, rounds, bare_median, call_median, direct_median);
+  std::printf("  ratio through the dispatch: %.3f (median of paired ratios %.3f)\n",
+              call_median / bare_median, median(ratios));
   std::printf("  ratio of api_request alone: %.3f (median of paired ratios %.3f); failures %d\n",
               direct_median / bare_median, median(direct_ratios), failures);
 }
@@ -161,15 +175,17 @@ int main() {
   });
 
   lumra::platform::testing::TemporaryFolder folder;
-  (void)lumra::platform::write_file(folder.path() / "machine-id", lumra::platform::as_bytes("bench\n"));
+  (void)lumra::platform::write_file(folder.path() / "machine-id",
+                                    lumra::platform::as_bytes("bench\n"));
   lumra::network::GatewaySettings settings;
   settings.api_base = server.api_base();
   settings.data_dir = folder.path() / "data";
   settings.trust_anchor_pem = pki.ca_pem;
-  settings.protection = lumra::platform::make_data_protection({.keyring_application = "",
-                                                               .keyring_timeout = std::chrono::milliseconds(100),
-                                                               .key_file = folder.path() / "bench.key",
-                                                               .machine_id_file = folder.path() / "machine-id"});
+  settings.protection =
+      lumra::platform::make_data_protection({.keyring_application = "",
+                                             .keyring_timeout = std::chrono::milliseconds(100),
+                                             .key_file = folder.path() / "bench.key",
+                                             .machine_id_file = folder.path() / "machine-id"});
   auto state = lumra::network::initialise_gateway(settings);
   if (!state) {
     std::fprintf(stderr, "gateway start-up failed: %s\n", state.error().c_str());
@@ -178,8 +194,9 @@ int main() {
 
   lumra::shell::Runtime runtime;
   const std::string key = "bench-invocation-key";
-  lumra::shell::Dispatcher dispatcher(runtime, lumra::oauth::make_attempt_slot(), key,
-                                      [](const std::string&) { return lumra::ok_status(); }, server.api_base());
+  lumra::shell::Dispatcher dispatcher(
+      runtime, lumra::oauth::make_attempt_slot(), key,
+      [](const std::string&) { return lumra::ok_status(); }, server.api_base());
   dispatcher.set_gateway(*state);
   DispatchedCall call(dispatcher, key);
   BareCurl bare(pki.ca_pem);
@@ -208,8 +225,8 @@ int main() {
     go.set_value();
     pool.join();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::printf("200 concurrent api_request calls (200-thread pool): wall %.1f ms, failures %d\n", ms,
-                failures.load());
+    std::printf("200 concurrent api_request calls (200-thread pool): wall %.1f ms, failures %d\n",
+                ms, failures.load());
   }
   // The same 200 handed to the dispatch at once, as a page firing them would.
   {
@@ -226,8 +243,10 @@ int main() {
     }
     all_done.get_future().wait();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::printf("200 concurrent api_request calls (through the dispatch's worker pool): wall %.1f ms, failures %d\n",
-                ms, failures.load());
+    std::printf(
+        "200 concurrent api_request calls (through the dispatch's worker pool): wall %.1f ms, "
+        "failures %d\n",
+        ms, failures.load());
   }
   std::printf("server connections accepted: %zu\n", server.connections());
   runtime.shutdown();

@@ -1,16 +1,16 @@
 #include "gateway/testing/test_server.hpp"
 
+#include <strings.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <array>
 #include <set>
-#include <strings.h>
 
 namespace lumra::network::testing {
 namespace asio = boost::asio;
@@ -112,11 +112,16 @@ namespace {
 
 std::string reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 401:
+      return "Unauthorized";
+    case 404:
+      return "Not Found";
+    default:
+      return "Status";
   }
 }
 
@@ -152,28 +157,33 @@ void TestServer::serve(int fd, std::size_t connection) {
 
       const ScriptedReply reply = impl_->script(request);
       if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
-      std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
+      std::string head =
+          "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
       for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
       head += reply.chunked ? "Transfer-Encoding: chunked\r\n"
                             : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
       if (reply.close) head += "Connection: close\r\n";
       head += "\r\n";
       if (!reply.chunked) {
-        const std::array<asio::const_buffer, 2> whole = {asio::buffer(head), asio::buffer(reply.body)};
+        const std::array<asio::const_buffer, 2> whole = {asio::buffer(head),
+                                                         asio::buffer(reply.body)};
         asio::write(stream, whole, error);
       } else {
         asio::write(stream, asio::buffer(head), error);
         constexpr std::size_t chunk = 64 * 1024;
-        for (std::size_t at = 0; !error && at < reply.body.size(); at += chunk) {
-          const std::size_t size = std::min(chunk, reply.body.size() - at);
-          char size_line[32];
-          std::snprintf(size_line, sizeof size_line, "%zx\r\n", size);
-          asio::write(stream, asio::buffer(std::string(size_line)), error);
-          if (!error) asio::write(stream, asio::buffer(reply.body.data() + at, size), error);
-          if (!error) asio::write(stream, asio::buffer("\r\n", 2), error);
+        for (std::size_t round = 0; !error && round < reply.repeat; ++round) {
+          for (std::size_t at = 0; !error && at < reply.body.size(); at += chunk) {
+            const std::size_t size = std::min(chunk, reply.body.size() - at);
+            char size_line[32];
+            std::snprintf(size_line, sizeof size_line, "%zx\r\n", size);
+            asio::write(stream, asio::buffer(std::string(size_line)), error);
+            if (!error) asio::write(stream, asio::buffer(reply.body.data() + at, size), error);
+            if (!error) asio::write(stream, asio::buffer("\r\n", 2), error);
+          }
         }
         if (!error) asio::write(stream, asio::buffer("0\r\n\r\n", 5), error);
       }
+      if (error) ++cut_short_;
       if (reply.close) break;
     }
     // No TLS close_notify exchange: the client may keep its end open in its pool for a long

@@ -35,7 +35,8 @@ struct ScriptedReply {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  bool chunked = false;  // no Content-Length: the size shows only while reading
+  bool chunked = false;    // no Content-Length: the size shows only while reading
+  std::size_t repeat = 1;  // the body is sent this many times over (chunked answers only)
   std::chrono::milliseconds delay{0};
   bool close = false;  // close the connection after this answer
 };
@@ -53,6 +54,8 @@ class TestServer {
   std::string api_base() const;  // https://127.0.0.1:<port>/api/v1
   std::vector<ReceivedRequest> received() const;
   std::size_t connections() const { return connections_.load(); }
+  // Answers the client stopped reading before they were written out.
+  std::size_t replies_cut_short() const { return cut_short_.load(); }
 
   // A port on 127.0.0.1 that nothing listens on (bound, then released).
   static std::uint16_t dead_port();
@@ -64,6 +67,7 @@ class TestServer {
   std::unique_ptr<Impl> impl_;
   std::uint16_t port_ = 0;
   std::atomic<std::size_t> connections_{0};
+  std::atomic<std::size_t> cut_short_{0};
 };
 
 }  // namespace lumra::network::testing

@@ -33,8 +33,9 @@ std::optional<Bytes> base64_decode(std::string_view text) {
     if (!in_alphabet) return std::nullopt;  // EVP_DecodeBlock would skip white space
   }
   Bytes out(3 * (text.size() / 4));
-  const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int written =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
   if (written < 0) return std::nullopt;
   // EVP_DecodeBlock counts the padding as zero bytes.
   out.resize(static_cast<std::size_t>(written) - padding);

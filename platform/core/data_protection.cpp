@@ -52,8 +52,8 @@ std::optional<Bytes> derive_machine_key(const Bytes& user_key, const std::string
   if (ctx == nullptr) return std::nullopt;
   OSSL_PARAM params[] = {
       OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, const_cast<char*>("SHA256"), 0),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<std::uint8_t*>(user_key.data()),
-                                        user_key.size()),
+      OSSL_PARAM_construct_octet_string(
+          OSSL_KDF_PARAM_KEY, const_cast<std::uint8_t*>(user_key.data()), user_key.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(machine_id.data()),
                                         machine_id.size()),
       OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
@@ -113,7 +113,8 @@ class AesGcmProtection final : public DataProtection {
     if (c.ctx == nullptr ||
         EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
         EVP_DecryptUpdate(c.ctx, nullptr, &length, magic, sizeof magic) != 1 ||
-        EVP_DecryptUpdate(c.ctx, plain.data(), &length, sealed, static_cast<int>(sealed_size)) != 1 ||
+        EVP_DecryptUpdate(c.ctx, plain.data(), &length, sealed, static_cast<int>(sealed_size)) !=
+            1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tag_size, tag.data()) != 1 ||
         EVP_DecryptFinal_ex(c.ctx, plain.data() + length, &length) != 1) {
       // Another user's key, another machine, or damage: the tag check tells them all apart
@@ -131,8 +132,8 @@ class AesGcmProtection final : public DataProtection {
     if (key_) return *key_;
     const auto machine_id = read_machine_id(options_.machine_id_file);
     if (!machine_id) return fail(unavailable);
-    auto user_key = obtain_user_key({options_.keyring_application, options_.keyring_timeout,
-                                     options_.key_file});
+    auto user_key = obtain_user_key(
+        {options_.keyring_application, options_.keyring_timeout, options_.key_file});
     if (!user_key) return fail(user_key.error());
     auto derived = derive_machine_key(*user_key, *machine_id);
     OPENSSL_cleanse(user_key->data(), user_key->size());

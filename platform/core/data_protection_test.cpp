@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/core/files.hpp"
 #include "platform/core/testing_folder.hpp"
 
@@ -18,7 +20,8 @@ class DataProtectionTest : public ::testing::Test {
     ASSERT_TRUE(write_file(machine_b_, as_bytes("0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f\n")));
   }
 
-  std::unique_ptr<DataProtection> make(const std::string& user, const std::filesystem::path& machine) {
+  std::unique_ptr<DataProtection> make(const std::string& user,
+                                       const std::filesystem::path& machine) {
     return make_data_protection({.keyring_application = "",
                                  .keyring_timeout = std::chrono::milliseconds(100),
                                  .key_file = folder_.path() / (user + ".key"),
@@ -82,13 +85,29 @@ TEST_F(DataProtectionTest, DamagedKeyFileIsReplaced) {
   EXPECT_TRUE(make("alice", machine_a_)->unprotect(*blob));
 }
 
+TEST_F(DataProtectionTest, WithoutASessionBusTheKeyringIsSkipped) {
+  const char* saved_bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* saved_runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string bus = saved_bus ? saved_bus : "", runtime = saved_runtime ? saved_runtime : "";
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);  // holds no "bus" socket
+  auto protection = make_data_protection({.keyring_application = "id.lumra.test",
+                                          .keyring_timeout = std::chrono::milliseconds(1500),
+                                          .key_file = folder_.path() / "fallback.key",
+                                          .machine_id_file = machine_a_});
+  auto blob = protection->protect(as_bytes("x"));
+  if (saved_bus) ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+  saved_runtime ? ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) : ::unsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(blob);
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "fallback.key"));
+}
+
 TEST_F(DataProtectionTest, FailsWithoutMachineIdOrWritableKeyPlace) {
   EXPECT_FALSE(make("alice", folder_.path() / "no-machine-id")->protect(as_bytes("x")));
-  auto nowhere = make_data_protection(
-      {.keyring_application = "",
-       .keyring_timeout = std::chrono::milliseconds(100),
-       .key_file = folder_.path() / "missing-folder" / "k.key",
-       .machine_id_file = machine_a_});
+  auto nowhere = make_data_protection({.keyring_application = "",
+                                       .keyring_timeout = std::chrono::milliseconds(100),
+                                       .key_file = folder_.path() / "missing-folder" / "k.key",
+                                       .machine_id_file = machine_a_});
   EXPECT_FALSE(nowhere->protect(as_bytes("x")));
 }
 

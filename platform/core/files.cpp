@@ -66,7 +66,8 @@ Status write_file(const std::filesystem::path& path, ByteView content, mode_t mo
     done += static_cast<std::size_t>(put);
   }
   // A failing close can be the first report of a full disk.
-  if (fd.release_and_close() != 0) return system_failure("Berkas tidak dapat ditulis:", path, errno);
+  if (fd.release_and_close() != 0)
+    return system_failure("Berkas tidak dapat ditulis:", path, errno);
   return ok_status();
 }
 

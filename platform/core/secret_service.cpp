@@ -25,10 +25,12 @@ const SecretSchema* key_schema() {
 // Without a session bus GDBus would try to autolaunch one, leaving a stray daemon behind;
 // there is no keyring to find that way anyway.
 bool session_bus_configured() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code error;
-  return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+  return runtime && *runtime &&
+         std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
 }
 
 // Runs a blocking libsecret call, cancelling it when the deadline passes.
@@ -86,10 +88,9 @@ bool keyring_store(std::string_view application, std::string_view secret,
   const std::string label = "Lumra data protection key (" + app + ")";
   return with_deadline(timeout, [&](GCancellable* cancellable) {
     GError* error = nullptr;
-    const gboolean stored =
-        secret_password_store_sync(key_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                   text.c_str(), cancellable, &error, "application", app.c_str(),
-                                   nullptr);
+    const gboolean stored = secret_password_store_sync(key_schema(), SECRET_COLLECTION_DEFAULT,
+                                                       label.c_str(), text.c_str(), cancellable,
+                                                       &error, "application", app.c_str(), nullptr);
     if (error != nullptr) g_error_free(error);
     return stored == TRUE;
   });

@@ -67,8 +67,8 @@ Result<Bytes> obtain_user_key(const UserKeyLocation& location) {
 
   auto fresh = random_bytes(user_key_size);
   if (!fresh) return fail(unavailable);
-  if (lookup.answered &&
-      keyring_store(location.keyring_application, base64_encode(*fresh), location.keyring_timeout)) {
+  if (lookup.answered && keyring_store(location.keyring_application, base64_encode(*fresh),
+                                       location.keyring_timeout)) {
     return std::move(fresh.value());
   }
   if (location.key_file.empty()) return fail(unavailable);

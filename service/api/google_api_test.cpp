@@ -1,0 +1,177 @@
+// Desktop Google sign-in against a stand-in token endpoint and key set on loopback.
+#include <gtest/gtest.h>
+
+#include "service/testing/fake_google.hpp"
+#include "service/testing/test_service.hpp"
+
+namespace lumra::service {
+namespace {
+
+namespace json = boost::json;
+using testing::access_token_of;
+using testing::bearer;
+using testing::json_body;
+using testing::TestService;
+
+constexpr const char* kClientId = "1234-desktop.apps.googleusercontent.com";
+const std::string kVerifier(64, 'v');
+
+class GoogleApi : public ::testing::Test {
+ protected:
+  testing::FakeGoogle google;
+  TestService service{[this](Settings& s) {
+    s.google.client_id = kClientId;
+    s.google.client_secret = "rahasia-klien";
+    s.google.token_endpoint = google.token_endpoint();
+    s.google.jwks_url = google.jwks_url();
+  }};
+  testing::HttpsClient http = service.client();
+
+  json::object claims() { return testing::FakeGoogle::claims(kClientId, service.clock().unix_now()); }
+
+  testing::HttpResult sign_in(const std::string& client_id = kClientId) {
+    return http.post("/api/v1/auth/google/desktop",
+                     json_body({{"client_id", client_id},
+                                {"code", "4/kode-otorisasi"},
+                                {"code_verifier", kVerifier},
+                                {"redirect_uri", "http://127.0.0.1:53682/callback"}}));
+  }
+};
+
+TEST_F(GoogleApi, ConfigurationReportsTheClientId) {
+  auto config = http.get("/api/v1/auth/google/desktop");
+  ASSERT_EQ(config.status, 200);
+  EXPECT_EQ(config.data(), (json::object{{"enabled", true}, {"client_id", kClientId}}));
+}
+
+TEST(GoogleApiDisabled, ConfigurationSaysOffAndSignInIsRefused) {
+  TestService service;
+  auto http = service.client();
+  auto config = http.get("/api/v1/auth/google/desktop");
+  EXPECT_EQ(config.data(), (json::object{{"enabled", false}, {"client_id", ""}}));
+  auto refused = http.post("/api/v1/auth/google/desktop", json_body({{"client_id", "x"}, {"code", "c"}}));
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(refused.code(), "GOOGLE_DISABLED");
+}
+
+TEST_F(GoogleApi, GoodCodeSignsInAndCreatesTheAccountOnce) {
+  google.answer_with(google.sign(claims()));
+  auto first = sign_in();
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_TRUE(first.cookie("lumra_refresh"));
+  auto me = http.get("/api/v1/auth/me", {bearer(access_token_of(first))});
+  ASSERT_EQ(me.status, 200);
+  EXPECT_EQ(me.data().as_object().at("email"), "ani@example.com");
+  EXPECT_EQ(me.data().as_object().at("name"), "Ani Wijaya");
+  EXPECT_EQ(me.data().as_object().at("role"), "user");
+
+  // What the service sent to the token endpoint: the code with its PKCE verifier.
+  std::string form = google.last_token_request();
+  for (const std::string& part : std::vector<std::string>{"grant_type=authorization_code", "code=4%2Fkode-otorisasi",
+                                 "code_verifier=" + kVerifier, "client_id=" + std::string(kClientId),
+                                 "redirect_uri=http%3A%2F%2F127.0.0.1%3A53682%2Fcallback"}) {
+    EXPECT_NE(form.find(part), std::string::npos) << part << " in " << form;
+  }
+
+  auto second = sign_in();
+  ASSERT_EQ(second.status, 200);
+  auto me2 = http.get("/api/v1/auth/me", {bearer(access_token_of(second))});
+  EXPECT_EQ(me2.data().as_object().at("id"), me.data().as_object().at("id"));
+  EXPECT_EQ(service.services().database.query_one("SELECT COUNT(*) FROM users")->integer(0), 1);
+  EXPECT_EQ(google.jwks_fetches(), 1) << "keys are cached";
+}
+
+TEST_F(GoogleApi, ExistingPasswordAccountWithThatEmailIsLinked) {
+  auto login = service.register_and_login("ani@example.com");
+  google.answer_with(google.sign(claims()));
+  auto signed_in = sign_in();
+  ASSERT_EQ(signed_in.status, 200) << signed_in.body;
+  EXPECT_EQ(signed_in.data().as_object().at("user").as_object().at("id"),
+            login.data().as_object().at("user").as_object().at("id"));
+}
+
+TEST_F(GoogleApi, UntrustworthyIdTokensAreRefused) {
+  const std::int64_t now = service.clock().unix_now();
+  struct Case {
+    const char* what;
+    std::function<std::string()> token;
+  };
+  const Case cases[] = {
+      {"wrong audience",
+       [&] {
+         auto c = claims();
+         c["aud"] = "lain.apps.googleusercontent.com";
+         return google.sign(c);
+       }},
+      {"several audiences",
+       [&] {
+         auto c = claims();
+         c["aud"] = json::array{kClientId, "lain.apps.googleusercontent.com"};
+         return google.sign(c);
+       }},
+      {"wrong issuer",
+       [&] {
+         auto c = claims();
+         c["iss"] = "https://accounts.example.com";
+         return google.sign(c);
+       }},
+      {"expired",
+       [&] {
+         auto c = claims();
+         c["iat"] = now - 7200;
+         c["exp"] = now - 3600;
+         return google.sign(c);
+       }},
+      {"unverified e-mail",
+       [&] {
+         auto c = claims();
+         c["email_verified"] = false;
+         return google.sign(c);
+       }},
+      {"signed by another key", [&] { return google.sign(claims(), true); }},
+      {"payload swapped after signing",
+       [&] {
+         std::string good = google.sign(claims());
+         auto c = claims();
+         c["email"] = "penyusup@example.com";
+         std::string other = google.sign(c);
+         auto a = good.find('.'), b = good.rfind('.');
+         auto oa = other.find('.'), ob = other.rfind('.');
+         return good.substr(0, a) + other.substr(oa, ob - oa) + good.substr(b);
+       }},
+      {"no token at all", [] { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    google.answer_with(c.token());
+    auto reply = sign_in();
+    EXPECT_EQ(reply.status, 401) << c.what << ": " << reply.body;
+    EXPECT_FALSE(reply.success()) << c.what;
+    EXPECT_FALSE(reply.message().empty()) << c.what;
+    EXPECT_FALSE(reply.cookie("lumra_refresh")) << c.what;
+  }
+  EXPECT_EQ(service.services().database.query_one("SELECT COUNT(*) FROM users")->integer(0), 0);
+}
+
+TEST_F(GoogleApi, RequestsThatAreNotOursAreRefusedBeforeGoogleIsAsked) {
+  google.answer_with(google.sign(claims()));
+  auto other_client = sign_in("lain.apps.googleusercontent.com");
+  EXPECT_EQ(other_client.status, 400);
+  EXPECT_EQ(other_client.code(), "GOOGLE_CLIENT_MISMATCH");
+
+  auto remote_redirect = http.post("/api/v1/auth/google/desktop",
+                                   json_body({{"client_id", kClientId},
+                                              {"code", "c"},
+                                              {"code_verifier", kVerifier},
+                                              {"redirect_uri", "https://evil.example.com/cb"}}));
+  EXPECT_EQ(remote_redirect.status, 422);
+  auto short_verifier = http.post("/api/v1/auth/google/desktop",
+                                  json_body({{"client_id", kClientId},
+                                             {"code", "c"},
+                                             {"code_verifier", "pendek"},
+                                             {"redirect_uri", "http://127.0.0.1:5000/"}}));
+  EXPECT_EQ(short_verifier.status, 422);
+  EXPECT_TRUE(google.last_token_request().empty());
+}
+
+}  // namespace
+}  // namespace lumra::service

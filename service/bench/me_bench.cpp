@@ -1,0 +1,168 @@
+// Throughput and latency of GET /auth/me under 50 concurrent keep-alive HTTPS clients on
+// loopback, next to the cost of one bcrypt hash at the production cost.
+// Usage: lumra-service-bench [seconds=5] [clients=50]
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "service/app.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using Steady = std::chrono::steady_clock;
+using lumra::service::App;
+using lumra::service::Settings;
+using lumra::service::SystemClock;
+
+namespace {
+
+class BenchClient : public std::enable_shared_from_this<BenchClient> {
+ public:
+  BenchClient(asio::io_context& io, ssl::context& tls, tcp::endpoint target, std::string token, Steady::time_point end,
+              std::vector<double>& latencies, std::atomic<long>& failures)
+      : stream_(asio::make_strand(io), tls),
+        target_(target),
+        end_(end),
+        latencies_(latencies),
+        failures_(failures) {
+    request_ = {http::verb::get, "/api/v1/auth/me", 11};
+    request_.set(http::field::host, "127.0.0.1");
+    request_.set(http::field::authorization, "Bearer " + token);
+    request_.keep_alive(true);
+  }
+
+  void start() {
+    beast::get_lowest_layer(stream_).async_connect(target_, [self = shared_from_this()](beast::error_code ec) {
+      if (ec) return self->fail();
+      self->stream_.async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
+        if (ec) return self->fail();
+        self->next();
+      });
+    });
+  }
+
+ private:
+  void next() {
+    if (Steady::now() >= end_) return;
+    started_ = Steady::now();
+    http::async_write(stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->fail();
+      self->response_ = {};
+      http::async_read(self->stream_, self->buffer_, self->response_,
+                       [self](beast::error_code ec, std::size_t) {
+                         if (ec || self->response_.result_int() != 200) return self->fail();
+                         self->latencies_.push_back(
+                             std::chrono::duration<double, std::milli>(Steady::now() - self->started_).count());
+                         self->next();
+                       });
+    });
+  }
+  void fail() { ++failures_; }
+
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  tcp::endpoint target_;
+  Steady::time_point end_;
+  std::vector<double>& latencies_;
+  std::atomic<long>& failures_;
+  http::request<http::empty_body> request_;
+  http::response<http::string_body> response_;
+  beast::flat_buffer buffer_;
+  Steady::time_point started_;
+};
+
+double percentile(std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
+  return sorted[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+  int clients = argc > 2 ? std::atoi(argv[2]) : 50;
+
+  char pattern[] = "/tmp/lumra-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  Settings settings;
+  settings.listen_host = "127.0.0.1";
+  settings.listen_port = 0;
+  settings.data_dir = std::filesystem::path(pattern) / "data";
+  settings.bcrypt_cost = 12;
+  settings.resolve_defaults();
+  SystemClock clock;
+  std::ostringstream console;
+  std::ostream null_log(nullptr);  // the access log would measure the terminal, not the service
+  auto app = App::open(settings, clock, null_log, console);
+  if (!app) {
+    std::cerr << app.error() << "\n";
+    return 1;
+  }
+  auto bound = (*app)->start();
+  if (!bound) {
+    std::cerr << bound.error() << "\n";
+    return 1;
+  }
+
+  // Cost of one bcrypt hash at the configured cost.
+  auto& passwords = (*app)->services().passwords;
+  auto hash_start = Steady::now();
+  constexpr int kHashes = 3;
+  std::string hash;
+  for (int i = 0; i < kHashes; ++i) hash = passwords.hash("rahasia-bench");
+  double hash_ms = std::chrono::duration<double, std::milli>(Steady::now() - hash_start).count() / kHashes;
+
+  auto user = (*app)->services().users.create({"Bench", "bench@example.com", hash, std::nullopt}, clock.unix_now());
+  std::string token = (*app)->services().access_tokens.issue(user.id);
+
+  ssl::context tls(ssl::context::tls_client);
+  tls.load_verify_file((settings.data_dir / "tls" / "ca.pem").string());
+  tls.set_verify_mode(ssl::verify_peer);
+
+  asio::io_context io;
+  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+  std::atomic<long> failures{0};
+  auto end = Steady::now() + std::chrono::seconds(seconds);
+  auto started = Steady::now();
+  for (int i = 0; i < clients; ++i) {
+    std::make_shared<BenchClient>(io, tls, *bound, token, end, latencies[static_cast<std::size_t>(i)], failures)
+        ->start();
+  }
+  io.run();  // one client thread: the service keeps its own threads
+  double elapsed = std::chrono::duration<double>(Steady::now() - started).count();
+
+  std::vector<double> all;
+  for (auto& part : latencies) all.insert(all.end(), part.begin(), part.end());
+  std::sort(all.begin(), all.end());
+  double rps = static_cast<double>(all.size()) / elapsed;
+  double p50 = percentile(all, 0.50), p99 = percentile(all, 0.99);
+
+  std::printf("GET /auth/me, %d keep-alive HTTPS clients, %.1f s, %u service threads\n", clients, elapsed,
+              settings.threads);
+  std::printf("  requests:            %zu (failed %ld)\n", all.size(), failures.load());
+  std::printf("  requests per second: %.0f   (goal >= 5000: %.2fx)\n", rps, rps / 5000.0);
+  std::printf("  latency p50:         %.2f ms\n", p50);
+  std::printf("  latency p99:         %.2f ms (goal <= 20 ms: %.2fx)\n", p99, p99 / 20.0);
+  std::printf("bcrypt cost %d, one hash: %.1f ms = %.0f me requests\n", settings.bcrypt_cost, hash_ms,
+              hash_ms / 1000.0 * rps);
+
+  (*app)->stop();
+  (*app)->wait();
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
+  return failures.load() == 0 ? 0 : 1;
+}

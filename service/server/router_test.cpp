@@ -1,0 +1,129 @@
+#include "service/server/router.hpp"
+
+#include <gtest/gtest.h>
+
+namespace lumra::service::server {
+namespace {
+
+namespace json = boost::json;
+
+storage::UserRecord account(std::string status, std::string role = "user") {
+  storage::UserRecord user;
+  user.id = 5;
+  user.email = "ani@example.com";
+  user.role = std::move(role);
+  user.account_status = std::move(status);
+  return user;
+}
+
+// Tokens in these tests name the account they stand for.
+std::optional<storage::UserRecord> by_token(std::string_view token) {
+  if (token == "aktif") return account("active");
+  if (token == "menunggu") return account("pending_deletion");
+  if (token == "admin") return account("active", "admin");
+  return std::nullopt;
+}
+
+Request request(http::verb method, std::string target, std::string body = {}, std::string token = {}) {
+  Request r{method, target, 11};
+  if (!token.empty()) r.set(http::field::authorization, "Bearer " + token);
+  r.body() = std::move(body);
+  r.prepare_payload();
+  return r;
+}
+
+std::string code_of(const Reply& reply) {
+  if (!reply.data.is_object() || !reply.data.as_object().contains("code")) return {};
+  return std::string(reply.data.as_object().at("code").as_string());
+}
+
+class RouterTest : public ::testing::Test {
+ protected:
+  Router router{by_token};
+  void SetUp() override {
+    router.add(http::verb::get, "/api/v1/collections/:id/cards/:card", {},
+               [](RequestContext& c) { return Reply::ok(json::object{{"id", c.params["id"]}, {"card", c.params["card"]}}); });
+    router.add(http::verb::post, "/api/v1/echo", {}, [](RequestContext& c) { return Reply::ok(c.body); });
+    router.add(http::verb::get, "/api/v1/learn", {Access::learner}, [](RequestContext&) { return Reply::ok(1); });
+    router.add(http::verb::get, "/api/v1/mine", {Access::signed_in}, [](RequestContext&) { return Reply::ok(1); });
+    router.add(http::verb::get, "/api/v1/admin", {Access::admin}, [](RequestContext&) { return Reply::ok(1); });
+    router.add(http::verb::get, "/api/v1/boom", {}, [](RequestContext&) -> Reply { throw std::runtime_error("x"); });
+  }
+};
+
+TEST_F(RouterTest, PatternsCaptureParametersAndIgnoreTheQuery) {
+  Reply reply = router.handle(request(http::verb::get, "/api/v1/collections/12/cards/abc?x=1"), "127.0.0.1");
+  EXPECT_EQ(reply.status, 200u);
+  EXPECT_EQ(reply.data, (json::object{{"id", "12"}, {"card", "abc"}}));
+}
+
+TEST_F(RouterTest, UnknownPathIs404AndWrongMethodIs405WithAllow) {
+  Reply missing = router.handle(request(http::verb::get, "/api/v1/nothing"), "");
+  EXPECT_EQ(missing.status, 404u);
+  EXPECT_FALSE(missing.success);
+  EXPECT_EQ(code_of(missing), "NOT_FOUND");
+  EXPECT_FALSE(missing.message.empty());
+
+  Reply wrong = router.handle(request(http::verb::delete_, "/api/v1/echo"), "");
+  EXPECT_EQ(wrong.status, 405u);
+  ASSERT_EQ(wrong.headers.size(), 1u);
+  EXPECT_EQ(wrong.headers[0], (std::pair<std::string, std::string>{"Allow", "POST"}));
+}
+
+TEST_F(RouterTest, BodyMustBeAJsonObject) {
+  EXPECT_EQ(router.handle(request(http::verb::post, "/api/v1/echo", R"({"a":1})"), "").data, (json::object{{"a", 1}}));
+  EXPECT_EQ(router.handle(request(http::verb::post, "/api/v1/echo", ""), "").status, 200u);
+  for (const char* bad : {"{", "[1,2]", "\"text\"", "{\"a\":1}x"}) {
+    Reply reply = router.handle(request(http::verb::post, "/api/v1/echo", bad), "");
+    EXPECT_EQ(reply.status, 400u) << bad;
+    EXPECT_EQ(code_of(reply), "INVALID_JSON") << bad;
+  }
+}
+
+TEST_F(RouterTest, AccessRules) {
+  struct Case {
+    const char* path;
+    const char* token;
+    unsigned status;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"/api/v1/learn", "", 401, "UNAUTHENTICATED"},
+      {"/api/v1/learn", "palsu", 401, "UNAUTHENTICATED"},
+      {"/api/v1/learn", "aktif", 200, ""},
+      {"/api/v1/learn", "menunggu", 403, "ACCOUNT_PENDING_DELETION"},
+      {"/api/v1/mine", "menunggu", 200, ""},
+      {"/api/v1/mine", "", 401, "UNAUTHENTICATED"},
+      {"/api/v1/admin", "aktif", 403, "FORBIDDEN"},
+      {"/api/v1/admin", "admin", 200, ""},
+  };
+  for (const Case& c : cases) {
+    Reply reply = router.handle(request(http::verb::get, c.path, {}, c.token), "");
+    EXPECT_EQ(reply.status, c.status) << c.path << " " << c.token;
+    EXPECT_EQ(code_of(reply), c.code) << c.path << " " << c.token;
+  }
+  Request basic = request(http::verb::get, "/api/v1/mine");
+  basic.set(http::field::authorization, "Basic YWxhZGRpbjpvcGVuc2VzYW1l");
+  EXPECT_EQ(router.handle(basic, "").status, 401u);
+}
+
+TEST_F(RouterTest, HandlerFailureIsAnEnvelope500AndReported) {
+  std::string reported;
+  router.on_error([&](const std::string& what) { reported = what; });
+  Reply reply = router.handle(request(http::verb::get, "/api/v1/boom"), "");
+  EXPECT_EQ(reply.status, 500u);
+  EXPECT_EQ(code_of(reply), "INTERNAL_ERROR");
+  EXPECT_NE(reported.find("/api/v1/boom"), std::string::npos);
+}
+
+TEST(RequestContext, ReadsCookiesAmongOthers) {
+  Request r{http::verb::post, "/", 11};
+  r.set(http::field::cookie, "a=1; lumra_refresh=abc-DEF_0; b=2");
+  RequestContext context{r, "/", "", "", {}, {}, {}};
+  EXPECT_EQ(context.cookie("lumra_refresh"), "abc-DEF_0");
+  EXPECT_EQ(context.cookie("b"), "2");
+  EXPECT_FALSE(context.cookie("lumra"));
+}
+
+}  // namespace
+}  // namespace lumra::service::server

@@ -1,0 +1,117 @@
+#include "service/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace lumra::service {
+namespace {
+
+
+Result<Invocation> parse(std::vector<const char*> args, std::map<std::string, std::string> env = {}) {
+  args.insert(args.begin(), "lumra-service");
+  if (!env.count("HOME")) env["HOME"] = "/home/ani";
+  return parse_invocation(static_cast<int>(args.size()), args.data(),
+                          [env](const std::string& name) -> std::optional<std::string> {
+                            auto found = env.find(name);
+                            if (found == env.end()) return std::nullopt;
+                            return found->second;
+                          });
+}
+
+TEST(Settings, DefaultsNeedNothingConfigured) {
+  auto parsed = parse({});
+  ASSERT_TRUE(parsed) << parsed.error();
+  const Settings& s = parsed->settings;
+  EXPECT_EQ(parsed->command, Command::serve);
+  EXPECT_EQ(s.listen_host, "127.0.0.1");
+  EXPECT_EQ(s.listen_port, 8443);
+  EXPECT_EQ(s.data_dir, "/home/ani/.local/share/lumra-service");
+  EXPECT_EQ(s.database, "/home/ani/.local/share/lumra-service/lumra.db");
+  EXPECT_EQ(s.token_secret_file, "/home/ani/.local/share/lumra-service/token-secret");
+  EXPECT_TRUE(s.tls_certificate.empty());
+  EXPECT_EQ(s.time_zone, "Asia/Jakarta");
+  EXPECT_FALSE(s.google.enabled());
+  EXPECT_EQ(s.bcrypt_cost, 12);
+  EXPECT_GE(s.threads, 1u);
+}
+
+TEST(Settings, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
+  auto parsed = parse({"--listen", "0.0.0.0:9000", "--bcrypt-cost", "10"},
+                      {{"LUMRA_LISTEN", "127.0.0.1:7000"},
+                       {"LUMRA_BCRYPT_COST", "8"},
+                       {"LUMRA_DATA_DIR", "/srv/lumra"},
+                       {"LUMRA_GOOGLE_CLIENT_ID", "abc.apps.googleusercontent.com"},
+                       {"LUMRA_TIME_ZONE", "Asia/Makassar"}});
+  ASSERT_TRUE(parsed) << parsed.error();
+  const Settings& s = parsed->settings;
+  EXPECT_EQ(s.listen_host, "0.0.0.0");
+  EXPECT_EQ(s.listen_port, 9000);
+  EXPECT_EQ(s.bcrypt_cost, 10);
+  EXPECT_EQ(s.data_dir, "/srv/lumra");
+  EXPECT_EQ(s.database, "/srv/lumra/lumra.db");
+  EXPECT_TRUE(s.google.enabled());
+  EXPECT_EQ(s.time_zone, "Asia/Makassar");
+}
+
+TEST(Settings, XdgDataHomeNamesTheDefaultFolder) {
+  auto parsed = parse({}, {{"XDG_DATA_HOME", "/data/xdg"}});
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->settings.data_dir, "/data/xdg/lumra-service");
+}
+
+TEST(Settings, BadValuesAreRefusedWithAReason) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--listen", "8443"},
+      {"--listen", "127.0.0.1:70000"},
+      {"--listen", "127.0.0.1:abc"},
+      {"--bcrypt-cost", "3"},
+      {"--bcrypt-cost", "12x"},
+      {"--time-zone", "Mars/Olympus"},
+      {"--time-zone", "../../etc/passwd"},
+      {"--tls-cert", "/only/the/cert.pem"},
+      {"--google-token-endpoint", "http://evil.example.com/token"},
+      {"--no-such-flag"},
+      {"admin", "delete"},
+      {"admin", "create", "--email", "a@b.co"},
+      {"--email", "a@b.co"},
+  };
+  for (const auto& args : cases) {
+    auto parsed = parse(args);
+    EXPECT_FALSE(parsed) << args.front();
+    if (!parsed) {
+      EXPECT_FALSE(parsed.error().empty());
+    }
+  }
+}
+
+TEST(Settings, GoogleStandInOnLoopbackIsAccepted) {
+  auto parsed = parse({"--google-token-endpoint", "http://127.0.0.1:9999/token", "--google-jwks-url",
+                       "https://www.googleapis.com/oauth2/v3/certs"});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->settings.google.token_endpoint, "http://127.0.0.1:9999/token");
+}
+
+TEST(Settings, AdminCreateTakesEmailAndNameButNoPassword) {
+  auto parsed = parse({"admin", "create", "--email", "admin@lumra.id", "--name", "Admin"});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->command, Command::admin_create);
+  EXPECT_EQ(parsed->admin_email, "admin@lumra.id");
+  EXPECT_EQ(parsed->admin_name, "Admin");
+  EXPECT_FALSE(parse({"admin", "create", "--email", "a@b.co", "--name", "A", "--password", "x"}));
+}
+
+TEST(Settings, HelpDocumentsEverySettingWithItsVariable) {
+  auto parsed = parse({"--help"});
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->command, Command::help);
+  for (const char* text : {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
+                           "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
+                           "--bcrypt-cost", "admin create"}) {
+    EXPECT_NE(parsed->help_text.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lumra::service

@@ -3,7 +3,7 @@ import { useEffect, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../apiClient';
 import { useRequiredAuth } from '../auth/AuthProvider';
-import { serviceMessage } from '../signin/failureText';
+import { serviceMessage } from '../serviceMessage';
 import { CONFIRMATION_PHRASE, DeleteAccountDialog } from './DeleteAccountDialog';
 import { formatDateTime } from './formatDate';
 

@@ -3,7 +3,7 @@ import { useEffect, useState } from 'react';
 import { apiClient } from '../apiClient';
 import { useRequiredAuth } from '../auth/AuthProvider';
 import { loadStartPage } from '../frame/pageLoad';
-import { serviceMessage } from '../signin/failureText';
+import { serviceMessage } from '../serviceMessage';
 import { formatDateTime } from './formatDate';
 
 interface DeletionStatus {

@@ -1,7 +1,8 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { useRequiredAuth } from '../auth/AuthProvider';
-import { googleFailureText, serviceMessage } from './failureText';
+import { serviceMessage } from '../serviceMessage';
+import { googleFailureText } from './failureText';
 import { GoogleSignInPart } from './GoogleSignInPart';
 import { googleDesktopSignIn } from './googleDesktopSignIn';
 import { safeRedirectPath } from './safeRedirectPath';

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -297,6 +298,21 @@ TEST_F(ApiRequestTest, ServerOutsideTheTrustStoreCannotConnect) {
 
   settings.trust_anchor_pem = "-----BEGIN CERTIFICATE-----\nnonsense\n-----END CERTIFICATE-----\n";
   EXPECT_FALSE(initialise_gateway(settings)) << "a broken pinned anchor fails start-up";
+}
+
+TEST_F(ApiRequestTest, ProxyVariablesAreHonoured) {
+  auto state = start();
+  // Every call below goes to the proxy named in the environment; none answers there.
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(testing::TestServer::dead_port());
+  ::setenv("https_proxy", proxy.c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  auto through_proxy = api_request(*state, request(url("/via-proxy")));
+  ::unsetenv("https_proxy");
+  ASSERT_FALSE(through_proxy);
+  EXPECT_EQ(through_proxy.error(), cannot_connect);
+  EXPECT_EQ(server_->connections(), 0u);
+  EXPECT_TRUE(api_request(*state, request(url("/direct"))));
 }
 
 TEST_F(ApiRequestTest, ConnectionIsReusedAcrossCalls) {

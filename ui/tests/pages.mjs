@@ -224,6 +224,17 @@ try {
     await ctx.close();
   });
 
+  await check('icon rail in a narrow window', async () => {
+    const { page, ctx } = await open('/katalog', { user: SIGNED_IN, width: 680, height: 600 });
+    await page.getByText('Akun pribadi', { exact: true }).waitFor({ state: 'attached' });
+    assert.equal((await box(page, 'aside')).width, 60);
+    assert.equal(await page.locator('.desktop-breadcrumb').isVisible(), false);
+    assert.equal(await page.locator('.desktop-finder-text').first().isVisible(), false);
+    assert.equal(await page.getByRole('button', { name: 'Temukan halaman' }).isVisible(), true);
+    await page.screenshot({ path: join(shotDir, 'narrow.png') });
+    await ctx.close();
+  });
+
   await check('page finder open', async () => {
     const { page, ctx, errors } = await open('/', { user: SIGNED_IN });
     await page.getByText('Akun pribadi').waitFor();

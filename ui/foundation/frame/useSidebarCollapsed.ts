@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 
 const KEY = 'lumra:sidebar-collapsed';
 
@@ -13,12 +13,13 @@ function readCollapsed(): boolean {
 /** The sidebar's collapsed state, remembered across reloads and restarts when storage allows. */
 export function useSidebarCollapsed(): [boolean, (collapsed: boolean) => void] {
   const [collapsed, setCollapsed] = useState(readCollapsed);
-  useEffect(() => {
+  function change(next: boolean) {
+    setCollapsed(next);
     try {
-      window.localStorage.setItem(KEY, collapsed ? 'true' : 'false');
+      window.localStorage.setItem(KEY, next ? 'true' : 'false');
     } catch {
       // Without storage the choice simply lasts until the page closes.
     }
-  }, [collapsed]);
-  return [collapsed, setCollapsed];
+  }
+  return [collapsed, change];
 }

@@ -1,7 +1,9 @@
 // The window as a learner's copy runs it, driven through WebKitWebDriver: the embedded
 // interface, its page policy, the command bridge, the frame's size rules and the hand-over.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import http from "node:http";
+import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
@@ -17,12 +19,35 @@ let driver;
 let appPid;
 let windowId;
 let hasWindowManager;
+let openedLog;
+
+// Makes a recording script the desktop's default handler for https and mailto links, so that
+// what the URL opener hands to the system can be read back.
+function installRecordingBrowser() {
+  openedLog = path.join(home.root, "opened.txt");
+  const recorder = path.join(home.root, "record-url");
+  fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`, { mode: 0o755 });
+  const applications = path.join(home.dataHome, "applications");
+  fs.mkdirSync(applications, { recursive: true });
+  fs.writeFileSync(path.join(applications, "lumra-test-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nNoDisplay=true\n` +
+    "MimeType=x-scheme-handler/https;x-scheme-handler/mailto;\n");
+  fs.mkdirSync(home.env.XDG_CONFIG_HOME, { recursive: true });
+  fs.writeFileSync(path.join(home.env.XDG_CONFIG_HOME, "mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=lumra-test-browser.desktop\n" +
+    "x-scheme-handler/mailto=lumra-test-browser.desktop\n");
+}
+
+function openedUrls() {
+  return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, "utf8").split("\n").filter(Boolean) : [];
+}
 
 before(async () => {
   assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
   home = privateEnv();
   service = await startTlsService(home.root);
   hasWindowManager = startWindowManager();
+  installRecordingBrowser();
   home.env.LUMRA_TEST_API_BASE = service.apiBase;
   home.env.LUMRA_TEST_CA_FILE = service.caFile;
   driver = await WebDriver.start(home.env);
@@ -173,6 +198,45 @@ test("bad invocation keys, unknown commands and refused services reject with bar
   assert.equal(result.frozen, true);
   assert.equal(result.replaced, false);
   assert.equal(service.requests.length, 2, "refused calls send nothing");
+});
+
+// Whoever acts on the click (the interface's own handler or the shell's link script, which
+// stands back when the page has cancelled the click), an allowed link reaches the system's
+// handler exactly once and a refused one never does. The script's own rules are unit-tested
+// beside it.
+test("outside links reach the system's handler once, and only when the allow-list lets them", async () => {
+  await driver.execute(`
+    const area = document.createElement("div");
+    document.body.append(area);
+    for (const [href, target] of [
+      ["https://localhost/panduan", "_blank"],
+      ["https://elsewhere.example/", "_blank"],
+      ["http://localhost/insecure", "_blank"],
+    ]) {
+      const a = document.createElement("a");
+      a.href = href;
+      a.target = target;
+      a.textContent = href;
+      area.append(a);
+      a.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, composed: true, button: 0 }));
+    }
+    area.remove();`);
+  await waitFor(() => openedUrls().length > 0, { what: "the allowed link to be opened" });
+  await new Promise((r) => setTimeout(r, 1000));  // room for anything that should not have come
+  assert.deepEqual(openedUrls(), ["https://localhost/panduan"]);
+  assert.equal(await driver.url(), "lumra://localhost/index.html");
+});
+
+test("keyboard zoom shortcuts leave the page at its size", async () => {
+  const before = await driver.execute(`
+    window.__ctrlKeys = 0;
+    window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key !== "Control") window.__ctrlKeys += 1; }, true);
+    return [window.innerWidth, window.devicePixelRatio];`);
+  xdotool("windowactivate", "--sync", windowId);
+  for (const key of ["ctrl+plus", "ctrl+equal", "ctrl+minus", "ctrl+0", "ctrl+KP_Add"]) xdotool("key", "--clearmodifiers", key);
+  // The keys did reach the page; they just changed nothing.
+  await waitInPage(driver, "return window.__ctrlKeys >= 5", { timeout: 5000 });
+  assert.deepEqual(await driver.execute("return [window.innerWidth, window.devicePixelRatio]"), before);
 });
 
 test("navigation away from the interface origin is refused", async () => {

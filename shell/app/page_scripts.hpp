@@ -1,4 +1,5 @@
-// Scripts the window puts into its page before the page's own script runs.
+// Scripts the window puts into its page before the page's own script runs. Their text lives in
+// page_scripts/*.js, where the script tests read it too.
 #pragma once
 
 #include <string>

@@ -74,6 +74,23 @@ describe('apiClient', () => {
     expect(requests[1].body).toBe('');
   });
 
+  it('hands the native command exactly the request record the gateway reads', async () => {
+    const { invoke } = installBridge(() => ok(null));
+    await apiClient.put('/profil', { nama: 'Sari' });
+    const [cmd, args = {}] = invoke.mock.calls[0];
+    expect(cmd).toBe('api_request');
+    expect(Object.keys(args)).toEqual(['request']);
+    const request = args.request as Record<string, unknown>;
+    expect(Object.keys(request)).toEqual(['url', 'method', 'headers', 'body']);
+    expect(request.url).toBe(`${API_BASE}/profil`);
+    expect(request.method).toBe('PUT');
+    expect(Object.keys(request.headers as object).every((name) => name === name.toLowerCase())).toBe(true);
+    expect(Object.values(request.headers as object).every((value) => typeof value === 'string')).toBe(true);
+    const body = request.body as number[];
+    expect(Array.isArray(body) && body.every((b) => Number.isInteger(b) && b >= 0 && b <= 255)).toBe(true);
+    expect(new TextDecoder().decode(new Uint8Array(body))).toBe('{"nama":"Sari"}');
+  });
+
   it('sends form data as multipart with the boundary from the request object', async () => {
     const { requests } = installBridge(() => ok(null));
     const form = new FormData();

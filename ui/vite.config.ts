@@ -52,6 +52,8 @@ export default defineConfig(({ mode }) => {
       reportCompressedSize: false,
       rolldownOptions: {
         output: {
+          // The shell serves exactly one script bundle: dynamic imports stay inside it.
+          inlineDynamicImports: true,
           // One style sheet named like the bundle; fonts keep their family names.
           assetFileNames: (asset: { names?: string[] }) =>
             (asset.names ?? []).some((name) => name.endsWith('.css'))

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
+import { WebDriver, waitInPage } from "./support/webdriver.mjs";
 import {
   commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, processTree, startWindowManager,
   stopWindowManager, waitFor, xdotool,
@@ -86,4 +87,25 @@ test("a read-only leftover .cookies is deleted and the program starts", async ()
   const { exit } = await closeWindow(run);
   assert.equal(exit.code, 0);
   assert.equal(fs.existsSync(cookies), false);
+});
+
+test("the page's local storage survives a restart", async () => {
+  const home = privateEnv();
+  for (const round of ["write", "read"]) {
+    const driver = await WebDriver.start(home.env);
+    try {
+      await driver.newSession(desktopBinary);
+      await waitInPage(driver, "return document.readyState === 'complete'");
+      if (round === "write") {
+        await driver.execute(`localStorage.setItem("lumra:test-persistence", "tetap")`);
+        // Leave the way a learner does: the window closes, the program ends.
+        await driver.request("DELETE", driver.s("/window")).catch(() => {});
+      } else {
+        assert.equal(await driver.execute(`return localStorage.getItem("lumra:test-persistence")`), "tetap");
+      }
+    } finally {
+      await driver.stop();
+    }
+  }
+  assert.ok(fs.existsSync(path.join(home.dataDir, "webview")), "the profile lives in the data folder");
 });

@@ -239,10 +239,16 @@ test("keyboard zoom shortcuts leave the page at its size", async () => {
   assert.deepEqual(await driver.execute("return [window.innerWidth, window.devicePixelRatio]"), before);
 });
 
-test("navigation away from the interface origin is refused", async () => {
-  await driver.execute(`location.href = "https://lumra-outside.example/"`);
-  await new Promise((r) => setTimeout(r, 1000));
-  assert.equal(await driver.url(), "lumra://localhost/index.html");
+test("navigation away from the interface origin is refused, and no other window opens", async () => {
+  for (const target of ["https://lumra-outside.example/", "file:///etc/hostname", "lumra://elsewhere/index.html"]) {
+    await driver.execute("location.href = arguments[0]", [target]);
+    await new Promise((r) => setTimeout(r, 700));
+    assert.equal(await driver.url(), "lumra://localhost/index.html", target);
+  }
+  const opened = await driver.execute(`return window.open("lumra://localhost/index.html", "_blank") === null`);
+  await new Promise((r) => setTimeout(r, 700));
+  assert.equal(opened, true);
+  assert.equal(xdotool("search", "--onlyvisible", "--name", "^Lumra$").split("\n").length, 1);
 });
 
 test("the window refuses to shrink below 1024 x 560", async () => {

@@ -1,8 +1,5 @@
 import { API_ORIGIN } from '../config';
-
-function escapeRegExp(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
-}
+import { escapeRegExp } from '../escapeRegExp';
 
 const PATH_CHARS = "a-z0-9._~!$&'()*+,;=:@%/-";
 const MEDIA_PATH = `/media/[${PATH_CHARS}]+(?:\\?[${PATH_CHARS}?]*)?(?:#[a-z0-9._~-]*)?`;

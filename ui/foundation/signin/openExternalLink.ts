@@ -1,11 +1,8 @@
 import { invokeCommand } from '../bridge';
 import { GOOGLE_ACCOUNTS_HOST, SERVICE_DOMAIN } from '../config';
+import { escapeRegExp } from '../escapeRegExp';
 
 export const LINK_REFUSED = 'Tautan tidak diizinkan.';
-
-function escapeRegExp(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
-}
 
 const SERVICE_MAILBOX = new RegExp(`^[^@\\s]+@${escapeRegExp(SERVICE_DOMAIN)}$`, 'i');
 

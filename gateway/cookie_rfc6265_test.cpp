@@ -7,6 +7,7 @@
 #include <boost/url/url.hpp>
 #include <boost/url/url_view.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,9 +18,22 @@ namespace lumra::network {
 namespace {
 namespace json = boost::json;
 
+// The shared test data sits beside the checkout; a fresh clone elsewhere (CI) still finds it
+// at its fixed place.
+std::filesystem::path case_folder() {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* shared = std::getenv("LUMRA_SHARED_DIR")) candidates.emplace_back(shared);
+  candidates.emplace_back("/work/shared");
+  for (const auto& base : candidates) {
+    const auto folder = base / "test-data" / "http-state";
+    if (std::filesystem::exists(folder / "parser.json")) return folder;
+  }
+  return candidates.front() / "test-data" / "http-state";
+}
+
 std::string read_case_file(const std::string& name) {
-  const char* shared = std::getenv("LUMRA_SHARED_DIR");
-  std::ifstream in(std::string(shared ? shared : "/work/shared") + "/test-data/http-state/" + name);
+  std::ifstream in(case_folder() / name);
+  EXPECT_TRUE(in.good()) << "missing " << (case_folder() / name);
   std::stringstream text;
   std::string line;
   // One of the files opens with a licence written as // comments, which JSON does not allow.

@@ -201,6 +201,15 @@ int main() {
   DispatchedCall call(dispatcher, key);
   BareCurl bare(pki.ca_pem);
 
+  {
+    // What the dispatch alone costs: a call the gateway refuses at once, before any network.
+    bool ok = true;
+    std::vector<double> times;
+    for (int i = 0; i < 600; ++i)
+      times.push_back(call.run("https://elsewhere.invalid/api/v1/x", ok));
+    std::printf("dispatch round trip of a call refused before the network: median %.1f us\n",
+                median(times));
+  }
   compare("1 KiB", server.api_base() + "/bench/1k", 600, bare, call, **state);
   compare("1 MiB", server.api_base() + "/bench/1m", 90, bare, call, **state);
 

@@ -154,6 +154,40 @@ std::optional<std::unique_lock<std::mutex>> lock_jar(GatewayState& state) {
   }
 }
 
+// Keeps the answer's refresh cookie, unless a sign-in or sign-out started after this request.
+// False ends the call with `failure`.
+bool take_over_cookies(GatewayState& state, boost::urls::url_view url, std::uint64_t generation,
+                       const ResponseHead& head, std::optional<std::string>& failure) {
+  // A sign-in or sign-out that started after this request owns the session now.
+  if (state.session_generation.load() != generation) return true;
+  auto lock = lock_jar(state);
+  if (!lock) {
+    failure = session_unavailable;
+    return false;
+  }
+  // Checked again under the lock: one may have started between the two reads.
+  if (state.session_generation.load() != generation) {
+    failure = session_changed;
+    return false;
+  }
+  bool changed = false;
+  for (const auto& [name, value] : head.headers) {
+    if (name != "set-cookie" || !is_visible_text(value)) continue;
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) continue;
+    if (trim(std::string_view(value).substr(0, equals)) != refresh_cookie) continue;
+    state.cookies.store(value, url);
+    changed = true;
+  }
+  if (changed) {
+    if (auto saved = persist_session(state, state.cookies); !saved) {
+      failure = saved.error();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) {
@@ -179,7 +213,8 @@ Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) 
 
   const std::string_view path = url.encoded_path();
   std::uint64_t generation = 0;
-  {
+  // Cookie work that ends abnormally (an exception) leaves the session unusable for this call.
+  try {
     auto lock = lock_jar(state);
     if (!lock) return failure(session_unavailable);
     const CookiePairs cookies = state.cookies.cookies_for(url);
@@ -202,39 +237,19 @@ Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) 
       state.cookies.store(refresh_removal, url);
       if (auto saved = persist_session(state, state.cookies); !saved) return fail(saved.error());
     }
+  } catch (const std::exception&) {
+    return failure(session_unavailable);
   }
   if (!sendable) return failure(cannot_connect);
 
   std::optional<std::string> takeover_failure;
   exchange.on_head = [&](const ResponseHead& head) {
-    // A sign-in or sign-out that started after this request owns the session now.
-    if (state.session_generation.load() != generation) return true;
-    auto lock = lock_jar(state);
-    if (!lock) {
+    try {
+      return take_over_cookies(state, url, generation, head, takeover_failure);
+    } catch (const std::exception&) {
       takeover_failure = session_unavailable;
       return false;
     }
-    // Checked again under the lock: one may have started between the two reads.
-    if (state.session_generation.load() != generation) {
-      takeover_failure = session_changed;
-      return false;
-    }
-    bool changed = false;
-    for (const auto& [name, value] : head.headers) {
-      if (name != "set-cookie" || !is_visible_text(value)) continue;
-      const std::size_t equals = value.find('=');
-      if (equals == std::string::npos) continue;
-      if (trim(std::string_view(value).substr(0, equals)) != refresh_cookie) continue;
-      state.cookies.store(value, url);
-      changed = true;
-    }
-    if (changed) {
-      if (auto saved = persist_session(state, state.cookies); !saved) {
-        takeover_failure = saved.error();
-        return false;
-      }
-    }
-    return true;
   };
 
   ExchangeResult result = state.client->exchange(exchange);

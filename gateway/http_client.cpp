@@ -128,9 +128,27 @@ int status_of(std::string_view status_line) {
   return status;
 }
 
+std::size_t read_header(Transfer& t, char* data, std::size_t length);
+std::size_t read_body(Transfer& t, char* data, std::size_t length);
+
+// No exception may travel through libcurl's C frames: one ends the transfer instead.
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& t = *static_cast<Transfer*>(user);
-  const std::size_t length = size * count;
+  try {
+    return read_header(*static_cast<Transfer*>(user), data, size * count);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  try {
+    return read_body(*static_cast<Transfer*>(user), data, size * count);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::size_t read_header(Transfer& t, char* data, std::size_t length) {
   if (t.head_done) return length;  // trailers: not ours to keep
   const std::string_view line = trim(std::string_view(data, length));
 
@@ -178,9 +196,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return length;
 }
 
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  auto& t = *static_cast<Transfer*>(user);
-  const std::size_t length = size * count;
+std::size_t read_body(Transfer& t, char* data, std::size_t length) {
   if (t.body.size() + length > t.request->body_limit) {
     t.too_large = true;
     return 0;  // stop reading now, not at the end of the answer

@@ -1,6 +1,7 @@
 // The window as a learner's copy runs it, driven through WebKitWebDriver: the embedded
 // interface, its page policy, the command bridge, the frame's size rules and the hand-over.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -82,6 +83,9 @@ test("the start page comes from the interface origin and the interface renders",
   assert.deepEqual(inner, [1120, 600]);
   const name = xdotool("getwindowname", windowId);
   assert.equal(name, "Lumra");
+  const icons = spawnSync("xprop", ["-len", "100000000", "-id", windowId, "_NET_WM_ICON"], { encoding: "utf8" }).stdout;
+  const sizes = [...icons.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
+  assert.deepEqual(sizes.sort(), ["16x16", "24x24", "32x32", "48x48", "64x64", "256x256"].sort());
 
   assert.ok(screenshot(windowId, "window.png"), "screenshot of the window kept");
   screenshot("root", "screen.png");

@@ -98,10 +98,16 @@ class GtkWebWindow final : public WebWindow {
 
  private:
   WebKitWebContext* make_context(const WebWindowOptions& options) {
-    const std::string data = (options.profile_dir / "data").string();
-    const std::string cache = (options.profile_dir / "cache").string();
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    // Without a profile folder nothing is written anywhere (the caller is about to fail anyway).
+    WebKitWebsiteDataManager* manager = nullptr;
+    if (options.profile_dir.empty()) {
+      manager = webkit_website_data_manager_new_ephemeral();
+    } else {
+      const std::string data = (options.profile_dir / "data").string();
+      const std::string cache = (options.profile_dir / "cache").string();
+      manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                cache.c_str(), nullptr);
+    }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     // One page, all of it served from memory: the HTTP caches would only cost memory.

@@ -33,7 +33,7 @@ struct WebWindowOptions {
   int width = 0, height = 0;          // initial inner size, logical pixels
   int min_width = 0, min_height = 0;  // the frame refuses anything smaller
   std::vector<std::span<const std::uint8_t>> icon_pngs;
-  std::filesystem::path profile_dir;  // persistent storage and cache of the web view
+  std::filesystem::path profile_dir;  // persistent storage and cache of the web view; empty: none
   std::string scheme;                 // the origin is <scheme>://localhost
   std::string start_path;             // e.g. "/index.html"
   std::vector<std::string> document_start_scripts;  // main frame, before the page's own

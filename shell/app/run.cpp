@@ -123,9 +123,7 @@ void run(int argc, char** argv) {
   // The web view's profile lives in the data folder; if that cannot even be named, the start-up
   // step below fails for the same reason and the window goes with it.
   platform::WebWindowOptions options;
-  auto data_folder = settings.setup.data_dir ? Result<std::filesystem::path>(*settings.setup.data_dir)
-                                             : platform::app_data_folder(config::app_identifier);
-  if (data_folder) options.profile_dir = *data_folder / "webview";
+  if (auto data_folder = platform::app_data_folder(config::app_identifier)) options.profile_dir = *data_folder / "webview";
   options.title = std::string(config::product_name);
   options.width = 1120;
   options.height = 600;

@@ -194,6 +194,22 @@ TEST_F(ApiRequestTest, TooLargeAnswerStopsReadingAtOnce) {
   EXPECT_EQ(server_->replies_cut_short(), 1u);
 }
 
+TEST_F(ApiRequestTest, AnswerBrokenOffIsUnreadable) {
+  script_ = [](const ReceivedRequest&) {
+    ScriptedReply reply;
+    reply.headers = {{"Set-Cookie", "lumra_refresh=early; Path=/api/v1/auth; Max-Age=60"}};
+    reply.body = "only the start";
+    reply.declared_length = 1000;  // then the connection closes
+    return reply;
+  };
+  auto state = start();
+  auto result = api_request(*state, request(url("/auth/login"), "POST"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Respons server belum dapat dibaca.");
+  // The head came in whole, so its cookie was taken over and saved before the body broke off.
+  EXPECT_NE(saved_json().find("lumra_refresh=early"), std::string::npos);
+}
+
 TEST_F(ApiRequestTest, RedirectIsReturnedNotFollowed) {
   script_ = [](const ReceivedRequest&) {
     ScriptedReply reply;

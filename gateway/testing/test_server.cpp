@@ -160,8 +160,10 @@ void TestServer::serve(int fd, std::size_t connection) {
       std::string head =
           "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
       for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-      head += reply.chunked ? "Transfer-Encoding: chunked\r\n"
-                            : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+      head += reply.chunked
+                  ? "Transfer-Encoding: chunked\r\n"
+                  : "Content-Length: " +
+                        std::to_string(reply.declared_length.value_or(reply.body.size())) + "\r\n";
       if (reply.close) head += "Connection: close\r\n";
       head += "\r\n";
       if (!reply.chunked) {
@@ -184,7 +186,7 @@ void TestServer::serve(int fd, std::size_t connection) {
         if (!error) asio::write(stream, asio::buffer("0\r\n\r\n", 5), error);
       }
       if (error) ++cut_short_;
-      if (reply.close) break;
+      if (reply.close || reply.declared_length) break;
     }
     // No TLS close_notify exchange: the client may keep its end open in its pool for a long
     // time, and waiting for its reply would hold this thread.

@@ -37,6 +37,8 @@ struct ScriptedReply {
   std::string body;
   bool chunked = false;    // no Content-Length: the size shows only while reading
   std::size_t repeat = 1;  // the body is sent this many times over (chunked answers only)
+  // A Content-Length other than the body's own, for an answer that breaks off early.
+  std::optional<std::size_t> declared_length;
   std::chrono::milliseconds delay{0};
   bool close = false;  // close the connection after this answer
 };

@@ -98,6 +98,41 @@ std::vector<std::string> decompress_icons() {
   return pngs;
 }
 
+// The window `main`: its size rules, identity, origin and the scripts of its page.
+platform::WebWindowOptions main_window_options(const LaunchSettings& settings, const std::string& invocation_key,
+                                               const std::vector<std::string>& icon_pngs) {
+  platform::WebWindowOptions options;
+  options.title = std::string(config::product_name);
+  options.width = 1120;
+  options.height = 600;
+  options.min_width = 1024;
+  options.min_height = 560;
+  for (const std::string& png : icon_pngs)
+    options.icon_pngs.emplace_back(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  // The web view's profile lives in the data folder; if that cannot even be named, the start-up
+  // step fails for the same reason and the window goes with it.
+  if (auto data_folder = platform::app_data_folder(config::app_identifier))
+    options.profile_dir = *data_folder / "webview";
+  options.scheme = "lumra";
+  options.start_path = "/index.html";
+  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script()};
+  options.message_handler = "lumra";
+  options.automation = settings.automation;
+  return options;
+}
+
+// Page messages go to the dispatch; its replies come back as {"ok": …} or {"err": …}.
+platform::MessageHandler bridge_to(Dispatcher& dispatcher) {
+  return [&dispatcher](std::string message, platform::MessageReply reply) {
+    dispatcher.handle_message(message, [reply = std::move(reply)](bool ok, std::string value) {
+      // Asynchronous commands finish on worker threads; the page is answered on the main one.
+      platform::post_to_main_thread([reply, ok, value = std::move(value)] {
+        reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
+      });
+    });
+  };
+}
+
 }  // namespace
 
 void run(int argc, char** argv) {
@@ -120,36 +155,11 @@ void run(int argc, char** argv) {
 
   if (!gtk_init_check(nullptr, nullptr)) fail_to_run("cannot open the display");
 
-  // The web view's profile lives in the data folder; if that cannot even be named, the start-up
-  // step below fails for the same reason and the window goes with it.
-  platform::WebWindowOptions options;
-  if (auto data_folder = platform::app_data_folder(config::app_identifier)) options.profile_dir = *data_folder / "webview";
-  options.title = std::string(config::product_name);
-  options.width = 1120;
-  options.height = 600;
-  options.min_width = 1024;
-  options.min_height = 560;
   const std::vector<std::string> icon_pngs = decompress_icons();
-  for (const std::string& png : icon_pngs)
-    options.icon_pngs.emplace_back(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-  options.scheme = "lumra";
-  options.start_path = "/index.html";
-  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script()};
-  options.message_handler = "lumra";
-  options.automation = settings.automation;
-
-  const std::string api_base = settings.api_base;
   window = platform::WebWindow::open(
-      options, [api_base](std::string_view path) { return serve_interface(path, api_base); },
-      [&dispatcher](std::string message, platform::MessageReply reply) {
-        dispatcher.handle_message(message, [reply = std::move(reply)](bool ok, std::string value) {
-          // Asynchronous commands finish on worker threads; the page is answered on the main one.
-          platform::post_to_main_thread([reply, ok, value = std::move(value)] {
-            reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
-          });
-        });
-      },
-      [] { gtk_main_quit(); });
+      main_window_options(settings, invocation_key, icon_pngs),
+      [api_base = settings.api_base](std::string_view path) { return serve_interface(path, api_base); },
+      bridge_to(dispatcher), [] { gtk_main_quit(); });
 
   auto gateway = run_setup_step(settings.setup);
   if (!gateway) fail_setup(gateway.error());

@@ -135,7 +135,7 @@ TEST_F(ApiRequestTest, RequestBodyUpToTwelveMebibytesIsSent) {
   auto result = api_request(*state, upload);
   ASSERT_TRUE(result) << result.error();
   ASSERT_EQ(server_->received().size(), 1u);
-  const auto& body = server_->received()[0].body;
+  const std::string body = server_->received()[0].body;
   EXPECT_EQ(body.size(), 12u * 1024 * 1024);
   EXPECT_EQ(body.back(), 'z');
 

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the program as launched from the desktop: failures of the start-up
 // step end the process with status 101 and the fatal text; closing the window ends everything.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -8,29 +9,27 @@ import { after, before, test } from "node:test";
 import { WebDriver, waitInPage } from "./support/webdriver.mjs";
 import {
   commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, processTree, startWindowManager,
-  stopWindowManager, waitFor, xdotool,
+  stopWindowManager, waitFor,
 } from "./support/desktop.mjs";
 
 const setupFailure = "Failed to setup app: error encountered during setup hook: ";
-let hasWindowManager;
-
 before(() => {
   assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names lumra-desktop");
-  hasWindowManager = startWindowManager();
+  startWindowManager();
 });
 after(() => stopWindowManager());
 
 function assertSetupFailure({ code, signal, stderr }) {
   assert.equal(signal, null);
   assert.equal(code, 101);
-  const lines = stderr.split("\n").filter((line) => line.length > 0);
+  const lines = programOutput(stderr);
   assert.equal(lines.length, 1, stderr);
   assert.ok(lines[0].startsWith(setupFailure), lines[0]);
   assert.ok(lines[0].length > setupFailure.length, "the cause follows the fixed text");
 }
 
-// Closes the window the way its frame's close button does (through the window manager when
-// there is one) and returns the program's exit and the processes it had started.
+// Closes the window the way its frame's close button does and returns the program's exit and
+// the processes it had started.
 async function closeWindow(run) {
   const id = await waitFor(() => lumraWindow(run.child.pid), { what: "the Lumra window" });
   const tree = await waitFor(() => {
@@ -38,15 +37,15 @@ async function closeWindow(run) {
     const names = pids.map((pid) => path.basename(commandOf(pid)));
     return names.includes("WebKitWebProcess") && names.includes("WebKitNetworkProcess") ? pids : null;
   }, { what: "the web and network processes" });
-  if (hasWindowManager) {
-    xdotool("windowactivate", "--sync", id);
-    xdotool("key", "--clearmodifiers", "alt+F4");
-  } else {
-    xdotool("windowclose", id);
-  }
+  execFileSync(process.env.LUMRA_CLOSE_WINDOW_BIN, [id]);
   const exit = await run.exited;
   return { exit, tree };
 }
+
+// GTK and WebKit complain on the error stream when the desktop session has no accessibility
+// bus (as under a bare Xvfb); that is the environment talking, not the program.
+const programOutput = (stderr) =>
+  stderr.split("\n").filter((line) => line.trim() && !/accessibility bus|a11y bus/.test(line));
 
 test("closing the window ends the program with status 0 and leaves no process behind", async () => {
   const home = privateEnv();
@@ -54,7 +53,7 @@ test("closing the window ends the program with status 0 and leaves no process be
   const { exit, tree } = await closeWindow(run);
   assert.equal(exit.signal, null);
   assert.equal(exit.code, 0);
-  assert.equal(exit.stderr, "");
+  assert.deepEqual(programOutput(exit.stderr), []);
   await waitFor(() => tree.every((pid) => !isAlive(pid)), { timeout: 10000, what: "every process of the tree to end" });
   assert.equal(fs.existsSync(path.join(home.runtimeDir, "id.lumra.desktop.instance")), false);
 });

@@ -81,6 +81,12 @@ test("the start page comes from the interface origin and the interface renders",
     return root !== null && (root.childElementCount > 0 || root.textContent.trim().length > 0);`);
   const inner = await driver.execute("return [window.innerWidth, window.innerHeight]");
   assert.deepEqual(inner, [1120, 600]);
+  // Centred on the screen, give or take the window manager's frame.
+  const [screenWidth, screenHeight] = xdotool("getdisplaygeometry").split(" ").map(Number);
+  const geometry = xdotool("getwindowgeometry", windowId);
+  const [x, y] = /Position: (\d+),(\d+)/.exec(geometry).slice(1).map(Number);
+  assert.ok(Math.abs(x + 1120 / 2 - screenWidth / 2) <= 30, geometry);
+  assert.ok(Math.abs(y + 600 / 2 - screenHeight / 2) <= 40, geometry);
   const name = xdotool("getwindowname", windowId);
   assert.equal(name, "Lumra");
   const icons = spawnSync("xprop", ["-len", "100000000", "-id", windowId, "_NET_WM_ICON"], { encoding: "utf8" }).stdout;

@@ -7,6 +7,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -84,6 +86,14 @@ class BenchClient : public std::enable_shared_from_this<BenchClient> {
   Steady::time_point started_;
 };
 
+// CPU seconds this process has used (service and client threads together).
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
@@ -138,12 +148,14 @@ int main(int argc, char** argv) {
   std::atomic<long> failures{0};
   auto end = Steady::now() + std::chrono::seconds(seconds);
   auto started = Steady::now();
+  double cpu_before = cpu_seconds();
   for (int i = 0; i < clients; ++i) {
     std::make_shared<BenchClient>(io, tls, *bound, token, end, latencies[static_cast<std::size_t>(i)], failures)
         ->start();
   }
   io.run();  // one client thread: the service keeps its own threads
   double elapsed = std::chrono::duration<double>(Steady::now() - started).count();
+  double cpu_used = cpu_seconds() - cpu_before;
 
   std::vector<double> all;
   for (auto& part : latencies) all.insert(all.end(), part.begin(), part.end());
@@ -157,6 +169,13 @@ int main(int argc, char** argv) {
   std::printf("  requests per second: %.0f   (goal >= 5000: %.2fx)\n", rps, rps / 5000.0);
   std::printf("  latency p50:         %.2f ms\n", p50);
   std::printf("  latency p99:         %.2f ms (goal <= 20 ms: %.2fx)\n", p99, p99 / 20.0);
+  // On a shared machine the wall-clock rate says more about the neighbours than about us;
+  // CPU time per request (client included) shows what two free cores would carry.
+  double cpu_per_request_us = all.empty() ? 0 : cpu_used / static_cast<double>(all.size()) * 1e6;
+  std::printf("  CPU used:            %.2f s of %.2f s wall (%.0f%% of 2 cores)\n", cpu_used, elapsed,
+              cpu_used / elapsed / 2 * 100);
+  std::printf("  CPU per request:     %.1f us, client included -> %.0f requests/s on 2 free cores (%.2fx goal)\n",
+              cpu_per_request_us, 2e6 / cpu_per_request_us, 2e6 / cpu_per_request_us / 5000.0);
   std::printf("bcrypt cost %d, one hash: %.1f ms = %.0f me requests\n", settings.bcrypt_cost, hash_ms,
               hash_ms / 1000.0 * rps);
 

@@ -73,8 +73,15 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::acquire(const std::strin
     const int error = errno;
     close(fd);
     if (error != EADDRINUSE) return fail(std::string("single-instance socket: ") + std::strerror(error));
-    // Nobody answered, yet the name is taken: a stale file. Never remove what is not a socket
-    // of ours.
+    // The name is taken. A launch started at the same moment may have bound it and be about to
+    // listen: give it a moment before calling the file stale.
+    for (int wait = 0; wait < 5; ++wait) {
+      g_usleep(20 * 1000);
+      if (hand_over(address))
+        return std::unique_ptr<SingleInstance>(new SingleInstance(Role::handed_over, -1, path, nullptr));
+    }
+    // Still nobody answers: a file left by a crashed instance. Never remove what is not a
+    // socket of ours.
     struct stat info{};
     if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != getuid())
       return fail("single-instance socket is held by something else: " + path.string());

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +80,35 @@ TEST_F(SingleInstanceTest, ClosingTheFirstFreesTheNameAndAStaleSocketIsReplaced)
   auto next = SingleInstance::acquire("id.lumra.test", [] {});
   ASSERT_TRUE(next.ok()) << next.error();
   EXPECT_EQ((*next)->role(), SingleInstance::Role::first);
+}
+
+TEST_F(SingleInstanceTest, LaunchesStartedTogetherElectExactlyOneFirst) {
+  // Each launch is its own process; the socket is all they share.
+  constexpr int kLaunches = 6;
+  std::vector<pid_t> children;
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  for (int i = 0; i < kLaunches; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      auto guard = SingleInstance::acquire("id.lumra.race", [] {});
+      const char role = !guard.ok() ? 'e' : (*guard)->role() == SingleInstance::Role::first ? 'f' : 'h';
+      (void)!write(pipes[1], &role, 1);
+      if (role == 'f') g_usleep(1500 * 1000);  // stay up while the others look for it
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(pipes[1]);
+  std::string roles;
+  char role;
+  while (read(pipes[0], &role, 1) == 1) roles += role;
+  close(pipes[0]);
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+  std::sort(roles.begin(), roles.end());
+  EXPECT_EQ(roles, "fhhhhh");
 }
 
 TEST_F(SingleInstanceTest, NeverRemovesAFileThatIsNotASocket) {

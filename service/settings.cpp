@@ -179,6 +179,11 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
     } else if (flag == "data-dir") {
       s.data_dir = *value;
     } else if (flag == "database") {
+      // Only the embedded backend is built in; a server URL must not be mistaken for a file name.
+      if (value->find("://") != std::string::npos) {
+        return fail("Basis data \"" + value->substr(0, value->find("://")) +
+                    "\" belum didukung; berikan jalur berkas SQLite.");
+      }
       s.database = *value;
     } else if (flag == "tls-cert") {
       s.tls_certificate = *value;

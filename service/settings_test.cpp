@@ -72,6 +72,7 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       {"--time-zone", "../../etc/passwd"},
       {"--tls-cert", "/only/the/cert.pem"},
       {"--google-token-endpoint", "http://evil.example.com/token"},
+      {"--database", "postgresql://lumra@db/lumra"},
       {"--no-such-flag"},
       {"admin", "delete"},
       {"admin", "create", "--email", "a@b.co"},

@@ -4,6 +4,7 @@
 
 #include "service/api/routes.hpp"
 #include "service/auth/secret_file.hpp"
+#include "service/learning/seed_loader.hpp"
 #include "service/server/local_ca.hpp"
 #include "service/server/tls_context.hpp"
 #include "service/storage/migrations.hpp"
@@ -40,8 +41,12 @@ Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& cl
   } catch (const storage::Error& error) {
     return fail("Basis data " + s.database + " tidak dapat dibuka: " + error.what());
   }
-  // Seed content (subjects, topics, cards) is loaded here at start, idempotently, once the
-  // learning areas exist.
+  // Seed content (subjects, topics, cards) is loaded here at start, idempotently.
+  try {
+    learning::load_seed(*app->database_, learning::embedded_seed(), clock);
+  } catch (const storage::Error& error) {
+    return fail(std::string("Konten awal tidak dapat dimuat: ") + error.what());
+  }
 
   auto secret = auth::load_or_create_secret(s.token_secret_file);
   if (!secret) return fail(secret.error());

@@ -15,12 +15,20 @@ void add_health_routes(server::Router& router, Services& services);
 void add_auth_routes(server::Router& router, Services& services);
 void add_google_routes(server::Router& router, Services& services);
 void add_account_routes(server::Router& router, Services& services);
+void add_catalog_routes(server::Router& router, Services& services);
+void add_subject_routes(server::Router& router, Services& services);
+void add_study_routes(server::Router& router, Services& services);
+void add_admin_qa_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
   add_auth_routes(router, services);
   add_google_routes(router, services);
   add_account_routes(router, services);
+  add_catalog_routes(router, services);
+  add_subject_routes(router, services);
+  add_study_routes(router, services);
+  add_admin_qa_routes(router, services);
   // Next: catalog, subjects, study, collections, drafting, versus, and /media/.
 }
 

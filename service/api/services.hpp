@@ -8,6 +8,7 @@
 #include "service/auth/rate_limiter.hpp"
 #include "service/auth/sessions.hpp"
 #include "service/clock.hpp"
+#include "service/learning/learning.hpp"
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
 #include "service/storage/user_repository.hpp"
@@ -44,6 +45,7 @@ struct Services {
   auth::RateLimiter failures_per_address;
   auth::GoogleSignIn google;
   account::AccountDeletion deletion;
+  learning::Learning learning{database, clock, settings.time_zone};
 };
 
 }  // namespace lumra::service::api

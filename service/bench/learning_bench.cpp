@@ -1,0 +1,204 @@
+// Review throughput and latency: 50 learners at once on loopback, each over one keep-alive
+// HTTPS connection, start a memorisation session and send 20 reviews one after another.
+// Usage: lumra-learning-bench [learners=50] [reviews=20]
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "service/app.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace json = boost::json;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using Steady = std::chrono::steady_clock;
+using namespace lumra::service;
+
+namespace {
+
+struct Target {
+  std::int64_t subject_id = 0;
+  std::int64_t topic_id = 0;
+};
+
+class Learner : public std::enable_shared_from_this<Learner> {
+ public:
+  Learner(asio::io_context& io, ssl::context& tls, tcp::endpoint endpoint, std::string token, Target target,
+          int reviews, std::vector<double>& latencies, std::atomic<long>& failures)
+      : stream_(asio::make_strand(io), tls),
+        endpoint_(endpoint),
+        token_(std::move(token)),
+        target_(target),
+        reviews_(reviews),
+        latencies_(latencies),
+        failures_(failures) {}
+
+  void start() {
+    beast::get_lowest_layer(stream_).async_connect(endpoint_, [self = shared_from_this()](beast::error_code ec) {
+      if (ec) return self->fail();
+      self->stream_.async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
+        if (ec) return self->fail();
+        self->send("/api/v1/study/start",
+                   json::object{{"subject_id", self->target_.subject_id}, {"topic_id", self->target_.topic_id}},
+                   [self](const json::object& data) {
+                     self->session_id_ = data.at("session_id").as_int64();
+                     for (const auto& card : data.at("cards").as_array()) {
+                       self->cards_.push_back(card.as_object().at("id").as_int64());
+                     }
+                     self->next_review();
+                   });
+      });
+    });
+  }
+
+ private:
+  void next_review() {
+    if (done_ == reviews_ || done_ >= static_cast<int>(cards_.size())) return;
+    char interaction[40];
+    std::snprintf(interaction, sizeof interaction, "00000000-0000-4000-8000-%012llx",
+                  static_cast<unsigned long long>(++counter));
+    json::object body{{"card_id", cards_[static_cast<std::size_t>(done_)]},
+                      {"rating", 2},
+                      {"interaction_id", interaction},
+                      {"option_id", 0},
+                      {"time_spent_ms", 3000},
+                      {"session_id", session_id_}};
+    auto started = Steady::now();
+    send("/api/v1/study/review", body, [self = shared_from_this(), started](const json::object&) {
+      self->latencies_.push_back(std::chrono::duration<double, std::milli>(Steady::now() - started).count());
+      ++self->done_;
+      self->next_review();
+    });
+  }
+
+  template <typename Then>
+  void send(const std::string& path, const json::object& body, Then then) {
+    request_ = {http::verb::post, path, 11};
+    request_.set(http::field::host, "127.0.0.1");
+    request_.set(http::field::authorization, "Bearer " + token_);
+    request_.set(http::field::content_type, "application/json");
+    request_.keep_alive(true);
+    request_.body() = json::serialize(body);
+    request_.prepare_payload();
+    http::async_write(stream_, request_, [self = shared_from_this(), then](beast::error_code ec, std::size_t) {
+      if (ec) return self->fail();
+      self->response_ = {};
+      http::async_read(self->stream_, self->buffer_, self->response_, [self, then](beast::error_code ec, std::size_t) {
+        if (ec || self->response_.result_int() != 200) return self->fail();
+        then(json::parse(self->response_.body()).as_object().at("data").as_object());
+      });
+    });
+  }
+  void fail() { ++failures_; }
+
+  static inline std::atomic<unsigned long long> counter{0};
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  tcp::endpoint endpoint_;
+  std::string token_;
+  Target target_;
+  int reviews_;
+  int done_ = 0;
+  std::int64_t session_id_ = 0;
+  std::vector<std::int64_t> cards_;
+  std::vector<double>& latencies_;
+  std::atomic<long>& failures_;
+  http::request<http::string_body> request_;
+  http::response<http::string_body> response_;
+  beast::flat_buffer buffer_;
+};
+
+double percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
+  return sorted[index];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int learners = argc > 1 ? std::atoi(argv[1]) : 50;
+  int reviews = argc > 2 ? std::atoi(argv[2]) : 20;
+
+  char pattern[] = "/tmp/lumra-learning-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  Settings settings;
+  settings.listen_host = "127.0.0.1";
+  settings.listen_port = 0;
+  settings.data_dir = std::filesystem::path(pattern) / "data";
+  settings.resolve_defaults();
+  SystemClock clock;
+  std::ostringstream console;
+  std::ostream null_log(nullptr);  // the access log would measure the terminal, not the service
+  auto app = App::open(settings, clock, null_log, console);
+  if (!app) {
+    std::cerr << app.error() << "\n";
+    return 1;
+  }
+  auto bound = (*app)->start();
+  if (!bound) {
+    std::cerr << bound.error() << "\n";
+    return 1;
+  }
+
+  auto& services = (*app)->services();
+  auto topic = services.database.query_one(
+      "SELECT t.subject_id, t.id FROM topics t WHERE t.study_mode = 'hafalan' AND t.retired = 0 ORDER BY t.id LIMIT 1");
+  Target target{topic->integer(0), topic->integer(1)};
+  std::vector<std::string> tokens;
+  for (int i = 0; i < learners; ++i) {
+    auto user = services.users.create(
+        {"Pelajar " + std::to_string(i), "pelajar" + std::to_string(i) + "@example.com", std::nullopt, std::nullopt},
+        clock.unix_now());
+    tokens.push_back(services.access_tokens.issue(user.id));
+  }
+
+  ssl::context tls(ssl::context::tls_client);
+  tls.load_verify_file((settings.data_dir / "tls" / "ca.pem").string());
+  tls.set_verify_mode(ssl::verify_peer);
+
+  asio::io_context io;
+  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(learners));
+  std::atomic<long> failures{0};
+  auto started = Steady::now();
+  for (int i = 0; i < learners; ++i) {
+    std::make_shared<Learner>(io, tls, *bound, tokens[static_cast<std::size_t>(i)], target, reviews,
+                              latencies[static_cast<std::size_t>(i)], failures)
+        ->start();
+  }
+  io.run();  // one client thread: the service keeps its own threads
+  double elapsed = std::chrono::duration<double>(Steady::now() - started).count();
+
+  std::vector<double> all;
+  for (auto& part : latencies) all.insert(all.end(), part.begin(), part.end());
+  std::sort(all.begin(), all.end());
+  double rate = static_cast<double>(all.size()) / elapsed;
+  double p50 = percentile(all, 0.50), p99 = percentile(all, 0.99);
+
+  std::printf("POST /study/review, %d learners (start + %d reviews each), keep-alive HTTPS, %.2f s\n", learners,
+              reviews, elapsed);
+  std::printf("  reviews:            %zu of %d (failed requests %ld)\n", all.size(), learners * reviews,
+              failures.load());
+  std::printf("  reviews per second: %.0f   (goal >= 2000: %.2fx)\n", rate, rate / 2000.0);
+  std::printf("  latency p50:        %.2f ms\n", p50);
+  std::printf("  latency p99:        %.2f ms (goal <= 25 ms: %.2fx)\n", p99, p99 / 25.0);
+
+  (*app)->stop();
+  (*app)->wait();
+  std::error_code ec;
+  std::filesystem::remove_all(pattern, ec);
+  return failures.load() == 0 && all.size() == static_cast<std::size_t>(learners * reviews) ? 0 : 1;
+}

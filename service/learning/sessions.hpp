@@ -1,0 +1,87 @@
+// Study sessions: which cards a learner gets for a topic, for the subject's recall queue
+// or for an administrator's quality check, remembered so that reveals and reviews are
+// accepted only for cards of the learner's own session.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "service/learning/calendar.hpp"
+#include "service/learning/content.hpp"
+#include "service/learning/daily_plans.hpp"
+#include "service/storage/database.hpp"
+
+namespace lumra::service::learning {
+
+inline constexpr std::size_t kSessionCards = 20;
+inline constexpr std::int64_t kMaxQaCards = 50;
+
+struct OptionView {
+  std::int64_t id = 0;
+  std::int64_t card_id = 0;
+  std::int64_t order = 0;
+  std::string label;
+  std::string body;
+};
+
+// A card as a session hands it out: everything but the answer.
+struct CardView {
+  std::int64_t id = 0;
+  std::int64_t topic_id = 0;
+  std::string topic_name;
+  std::string type;
+  std::int64_t difficulty = 0;
+  std::string family;
+  std::int64_t position = 0;
+  std::string stem;
+  std::string question_image;
+  std::vector<OptionView> options;
+};
+
+struct Session {
+  std::int64_t id = 0;
+  std::int64_t user_id = 0;
+  std::int64_t subject_id = 0;
+  std::optional<std::int64_t> topic_id;
+  std::string session_type;  // topic, recall or admin_qa
+  std::string study_mode;    // hafalan or latihan
+};
+
+struct StartedSession {
+  Session session;
+  std::vector<CardView> cards;
+};
+
+class StudySessions {
+ public:
+  StudySessions(storage::Database& database, const Calendar& calendar, Content& content, DailyPlans& plans)
+      : db_(database), calendar_(calendar), content_(content), plans_(plans) {}
+
+  // Due cards of the topic, then new ones up to what today's plan still allows; practice
+  // topics order them by weakness. Throws Refusal for an unknown subject or topic.
+  StartedSession start_topic(std::int64_t user_id, std::int64_t subject_id, std::int64_t topic_id);
+  // The subject's due cards across its topics, the longest overdue first.
+  StartedSession start_recall(std::int64_t user_id, std::int64_t subject_id);
+  // The topic's cards in order, continuing after those of the administrator's earlier
+  // checks unless `force_new`; the same `start_request_id` returns the same session.
+  StartedSession start_quality_check(std::int64_t user_id, std::int64_t topic_id, std::int64_t card_count,
+                                     bool force_new, const std::string& start_request_id);
+
+  // The learner's own session only; someone else's is not found.
+  std::optional<Session> find(std::int64_t user_id, std::int64_t session_id);
+  bool holds(std::int64_t session_id, std::int64_t card_id);
+
+ private:
+  StartedSession create(Session session, const std::vector<std::int64_t>& card_ids,
+                        const std::optional<std::string>& start_request_id = std::nullopt);
+  std::vector<CardView> cards_of(std::int64_t session_id);
+
+  storage::Database& db_;
+  const Calendar& calendar_;
+  Content& content_;
+  DailyPlans& plans_;
+};
+
+}  // namespace lumra::service::learning

@@ -14,7 +14,7 @@ packages=(
   libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev tesseract-ocr tesseract-ocr-ind
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick
+  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox
   chromium
   # interface build (npm comes with the nodejs package where that is NodeSource's)
   nodejs

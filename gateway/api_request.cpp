@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "gateway/ascii.hpp"
 #include "gateway/gateway.hpp"
 #include "gateway/gateway_state.hpp"
 #include "gateway/limits.hpp"
@@ -36,20 +37,6 @@ constexpr std::string_view refresh_cookie = "lumra_refresh";
 constexpr std::string_view refresh_removal = "lumra_refresh=; Max-Age=0; Path=/api/v1/auth";
 
 Failure failure(std::string_view text) { return fail(std::string(text)); }
-
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool byte_less(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
-}
 
 std::uint16_t effective_port(boost::urls::url_view url) {
   if (url.has_port() && !url.port().empty()) return url.port_number();
@@ -83,27 +70,6 @@ bool is_token(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return is_token_char(static_cast<unsigned char>(c));
   });
-}
-
-bool has_control_byte(std::string_view value) {
-  return std::any_of(value.begin(), value.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return (c < 0x20 && c != '\t') || c == 0x7F;
-  });
-}
-
-// Bytes 0x20 to 0x7E and tab: what a header value may hold to reach the page or the jar.
-bool is_visible_text(std::string_view value) {
-  return std::all_of(value.begin(), value.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c == '\t' || (c >= 0x20 && c <= 0x7E);
-  });
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // The page's headers, walked in byte order of the name; only three names go out.
@@ -175,7 +141,7 @@ bool take_over_cookies(GatewayState& state, boost::urls::url_view url, std::uint
     if (name != "set-cookie" || !is_visible_text(value)) continue;
     const std::size_t equals = value.find('=');
     if (equals == std::string::npos) continue;
-    if (trim(std::string_view(value).substr(0, equals)) != refresh_cookie) continue;
+    if (trim_blanks(std::string_view(value).substr(0, equals)) != refresh_cookie) continue;
     state.cookies.store(value, url);
     changed = true;
   }

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "gateway/ascii.hpp"
 #include "gateway/set_cookie.hpp"
 
 namespace lumra::network {
 namespace {
-
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string request_host(boost::urls::url_view url) { return lower_ascii(url.host_address()); }
 

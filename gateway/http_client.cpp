@@ -9,6 +9,8 @@
 #include <array>
 #include <mutex>
 
+#include "gateway/ascii.hpp"
+
 namespace lumra::network {
 namespace {
 
@@ -86,14 +88,8 @@ CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
   return CURLE_OK;
 }
 
-bool has_control_byte(std::string_view text) {
-  for (unsigned char c : text) {
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
-  }
-  return false;
-}
-
-std::string_view trim(std::string_view s) {
+// Header lines arrive with their CR LF; both go with the surrounding blanks.
+std::string_view trim_line(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() &&
          (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
@@ -150,7 +146,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 std::size_t read_header(Transfer& t, char* data, std::size_t length) {
   if (t.head_done) return length;  // trailers: not ours to keep
-  const std::string_view line = trim(std::string_view(data, length));
+  const std::string_view line = trim_line(std::string_view(data, length));
 
   if (line.empty()) {
     if (t.block_status < 200) {  // end of an interim 1xx block
@@ -188,11 +184,8 @@ std::size_t read_header(Transfer& t, char* data, std::size_t length) {
   }
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return length;
-  std::string name(trim(line.substr(0, colon)));
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  t.block_headers.emplace_back(std::move(name), std::string(trim(line.substr(colon + 1))));
+  std::string name = lower_ascii(trim_blanks(line.substr(0, colon)));
+  t.block_headers.emplace_back(std::move(name), std::string(trim_blanks(line.substr(colon + 1))));
   return length;
 }
 

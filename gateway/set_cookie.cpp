@@ -2,34 +2,10 @@
 
 #include <limits>
 
+#include "gateway/ascii.hpp"
+
 namespace lumra::network {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto is_space = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 // "-"? DIGIT+; anything else is ignored. Out-of-range values saturate.
 std::optional<std::int64_t> parse_max_age(std::string_view value) {
@@ -47,30 +23,30 @@ std::optional<std::int64_t> parse_max_age(std::string_view value) {
 }
 
 void apply_attribute(SetCookie& cookie, std::string_view name, std::string_view value) {
-  if (iequals(name, "expires")) {
+  if (iequals_ascii(name, "expires")) {
     if (auto date = parse_cookie_date(value)) cookie.expires = date;
-  } else if (iequals(name, "max-age")) {
+  } else if (iequals_ascii(name, "max-age")) {
     if (auto seconds = parse_max_age(value)) cookie.max_age = seconds;
-  } else if (iequals(name, "domain")) {
+  } else if (iequals_ascii(name, "domain")) {
     if (value.empty()) return;  // behaviour undefined; ignoring it is what browsers do
     if (value.front() == '.') value.remove_prefix(1);
     cookie.domain = lower_ascii(value);
-  } else if (iequals(name, "path")) {
+  } else if (iequals_ascii(name, "path")) {
     cookie.path_attribute_seen = true;
     if (!value.empty() && value.front() == '/') {
       cookie.path = std::string(value);
     } else {
       cookie.path.reset();  // the default path, as if none were given
     }
-  } else if (iequals(name, "secure")) {
+  } else if (iequals_ascii(name, "secure")) {
     cookie.secure = true;
-  } else if (iequals(name, "httponly")) {
+  } else if (iequals_ascii(name, "httponly")) {
     cookie.http_only = true;
-  } else if (iequals(name, "partitioned")) {
+  } else if (iequals_ascii(name, "partitioned")) {
     cookie.partitioned = true;
-  } else if (iequals(name, "samesite")) {
+  } else if (iequals_ascii(name, "samesite")) {
     for (const char* known : {"Strict", "Lax", "None"}) {
-      if (iequals(value, known)) cookie.same_site = known;
+      if (iequals_ascii(value, known)) cookie.same_site = known;
     }
   }
 }
@@ -83,8 +59,8 @@ std::optional<SetCookie> parse_set_cookie(std::string_view text) {
   const std::size_t equals = pair.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   SetCookie cookie;
-  cookie.name = std::string(trim(pair.substr(0, equals)));
-  cookie.value = std::string(trim(pair.substr(equals + 1)));
+  cookie.name = std::string(trim_blanks(pair.substr(0, equals)));
+  cookie.value = std::string(trim_blanks(pair.substr(equals + 1)));
   if (cookie.name.empty()) return std::nullopt;
 
   std::string_view rest =
@@ -94,9 +70,9 @@ std::optional<SetCookie> parse_set_cookie(std::string_view text) {
     const std::string_view av = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     const std::size_t eq = av.find('=');
-    const std::string_view name = trim(av.substr(0, eq));
+    const std::string_view name = trim_blanks(av.substr(0, eq));
     const std::string_view value =
-        eq == std::string_view::npos ? std::string_view{} : trim(av.substr(eq + 1));
+        eq == std::string_view::npos ? std::string_view{} : trim_blanks(av.substr(eq + 1));
     apply_attribute(cookie, name, value);
   }
   return cookie;

@@ -1,6 +1,8 @@
 // Review throughput and latency: 50 learners at once on loopback, each over one keep-alive
 // HTTPS connection, start a memorisation session and send 20 reviews one after another.
-// Usage: lumra-learning-bench [learners=50] [reviews=20]
+// The scenario runs `rounds` times with fresh learners; the rate counts the review phase
+// (first review sent to last receipt read), apart from connecting and starting.
+// Usage: lumra-learning-bench [learners=50] [reviews=20] [rounds=5]
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -30,6 +33,12 @@ using namespace lumra::service;
 
 namespace {
 
+// Shared by all learners of a round; the client side runs on one thread.
+struct Phase {
+  std::optional<Steady::time_point> first_review;
+  Steady::time_point last_receipt;
+};
+
 struct Target {
   std::int64_t subject_id = 0;
   std::int64_t topic_id = 0;
@@ -38,12 +47,13 @@ struct Target {
 class Learner : public std::enable_shared_from_this<Learner> {
  public:
   Learner(asio::io_context& io, ssl::context& tls, tcp::endpoint endpoint, std::string token, Target target,
-          int reviews, std::vector<double>& latencies, std::atomic<long>& failures)
+          int reviews, Phase& phase, std::vector<double>& latencies, std::atomic<long>& failures)
       : stream_(asio::make_strand(io), tls),
         endpoint_(endpoint),
         token_(std::move(token)),
         target_(target),
         reviews_(reviews),
+        phase_(phase),
         latencies_(latencies),
         failures_(failures) {}
 
@@ -78,8 +88,10 @@ class Learner : public std::enable_shared_from_this<Learner> {
                       {"time_spent_ms", 3000},
                       {"session_id", session_id_}};
     auto started = Steady::now();
+    if (!phase_.first_review) phase_.first_review = started;
     send("/api/v1/study/review", body, [self = shared_from_this(), started](const json::object&) {
-      self->latencies_.push_back(std::chrono::duration<double, std::milli>(Steady::now() - started).count());
+      self->phase_.last_receipt = Steady::now();
+      self->latencies_.push_back(std::chrono::duration<double, std::milli>(self->phase_.last_receipt - started).count());
       ++self->done_;
       self->next_review();
     });
@@ -111,6 +123,7 @@ class Learner : public std::enable_shared_from_this<Learner> {
   std::string token_;
   Target target_;
   int reviews_;
+  Phase& phase_;
   int done_ = 0;
   std::int64_t session_id_ = 0;
   std::vector<std::int64_t> cards_;
@@ -132,6 +145,7 @@ double percentile(const std::vector<double>& sorted, double p) {
 int main(int argc, char** argv) {
   int learners = argc > 1 ? std::atoi(argv[1]) : 50;
   int reviews = argc > 2 ? std::atoi(argv[2]) : 20;
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
 
   char pattern[] = "/tmp/lumra-learning-bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
@@ -158,39 +172,48 @@ int main(int argc, char** argv) {
   auto topic = services.database.query_one(
       "SELECT t.subject_id, t.id FROM topics t WHERE t.study_mode = 'hafalan' AND t.retired = 0 ORDER BY t.id LIMIT 1");
   Target target{topic->integer(0), topic->integer(1)};
-  std::vector<std::string> tokens;
-  for (int i = 0; i < learners; ++i) {
-    auto user = services.users.create(
-        {"Pelajar " + std::to_string(i), "pelajar" + std::to_string(i) + "@example.com", std::nullopt, std::nullopt},
-        clock.unix_now());
-    tokens.push_back(services.access_tokens.issue(user.id));
-  }
-
   ssl::context tls(ssl::context::tls_client);
   tls.load_verify_file((settings.data_dir / "tls" / "ca.pem").string());
   tls.set_verify_mode(ssl::verify_peer);
 
-  asio::io_context io;
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(learners));
   std::atomic<long> failures{0};
-  auto started = Steady::now();
-  for (int i = 0; i < learners; ++i) {
-    std::make_shared<Learner>(io, tls, *bound, tokens[static_cast<std::size_t>(i)], target, reviews,
-                              latencies[static_cast<std::size_t>(i)], failures)
-        ->start();
+  double review_seconds = 0, total_seconds = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < learners; ++i) {
+      std::string name = std::to_string(round) + "-" + std::to_string(i);
+      auto user = services.users.create({"Pelajar " + name, "pelajar" + name + "@example.com", std::nullopt,
+                                         std::nullopt},
+                                        clock.unix_now());
+      tokens.push_back(services.access_tokens.issue(user.id));
+    }
+    asio::io_context io;
+    Phase phase;
+    auto started = Steady::now();
+    for (int i = 0; i < learners; ++i) {
+      std::make_shared<Learner>(io, tls, *bound, tokens[static_cast<std::size_t>(i)], target, reviews, phase,
+                                latencies[static_cast<std::size_t>(i)], failures)
+          ->start();
+    }
+    io.run();  // one client thread: the service keeps its own threads
+    total_seconds += std::chrono::duration<double>(Steady::now() - started).count();
+    if (phase.first_review) {
+      review_seconds += std::chrono::duration<double>(phase.last_receipt - *phase.first_review).count();
+    }
   }
-  io.run();  // one client thread: the service keeps its own threads
-  double elapsed = std::chrono::duration<double>(Steady::now() - started).count();
 
   std::vector<double> all;
   for (auto& part : latencies) all.insert(all.end(), part.begin(), part.end());
   std::sort(all.begin(), all.end());
-  double rate = static_cast<double>(all.size()) / elapsed;
+  double rate = review_seconds > 0 ? static_cast<double>(all.size()) / review_seconds : 0;
   double p50 = percentile(all, 0.50), p99 = percentile(all, 0.99);
 
-  std::printf("POST /study/review, %d learners (start + %d reviews each), keep-alive HTTPS, %.2f s\n", learners,
-              reviews, elapsed);
-  std::printf("  reviews:            %zu of %d (failed requests %ld)\n", all.size(), learners * reviews,
+  std::printf("POST /study/review, %d learners (start + %d reviews each) x %d rounds, keep-alive HTTPS, %u service "
+              "threads\n",
+              learners, reviews, rounds, settings.threads);
+  std::printf("  wall time:          %.2f s (review phase %.2f s)\n", total_seconds, review_seconds);
+  std::printf("  reviews:            %zu of %d (failed requests %ld)\n", all.size(), learners * reviews * rounds,
               failures.load());
   std::printf("  reviews per second: %.0f   (goal >= 2000: %.2fx)\n", rate, rate / 2000.0);
   std::printf("  latency p50:        %.2f ms\n", p50);
@@ -200,5 +223,5 @@ int main(int argc, char** argv) {
   (*app)->wait();
   std::error_code ec;
   std::filesystem::remove_all(pattern, ec);
-  return failures.load() == 0 && all.size() == static_cast<std::size_t>(learners * reviews) ? 0 : 1;
+  return failures.load() == 0 && all.size() == static_cast<std::size_t>(learners * reviews * rounds) ? 0 : 1;
 }

@@ -25,24 +25,28 @@ std::pair<Pace, std::optional<PendingPace>> DailyPlans::pace_on(std::int64_t use
   return {pending.pace, std::nullopt};
 }
 
-DayPlan DailyPlans::load_or_make(std::int64_t user_id, std::int64_t subject_id) {
+DayPlan DailyPlans::load_or_make(std::int64_t user_id, std::int64_t subject_id, bool with_pending) {
   std::int64_t day = calendar_.today();
-  auto [pace, pending] = pace_on(user_id, subject_id, day);
   const char* select =
       "SELECT mode, new_available, recall_available, new_target, new_max, recall_target, recall_max, "
       "new_completed, recall_completed, daily_awarded, challenge_awarded FROM daily_plans "
       "WHERE user_id = ? AND subject_id = ? AND day = ?";
   auto row = db_.query_one(select, {user_id, subject_id, day});
-  if (!row) {
-    // The day's queues as they stand now: never-seen cards, and cards due before midnight.
-    Availability queues = available(user_id, subject_id, calendar_.end_of_today() - 1);
-    db_.execute(
-        "INSERT INTO daily_plans (user_id, subject_id, day, mode, new_available, recall_available, new_target, "
-        "new_max, recall_target, recall_max) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (user_id, subject_id, day) DO NOTHING",
-        {user_id, subject_id, day, pace.mode, queues.fresh, queues.due, pace.new_target,
-         challenge_max(pace.new_target), pace.recall_target, challenge_max(pace.recall_target)});
-    row = db_.query_one(select, {user_id, subject_id, day});
+  std::optional<PendingPace> pending;
+  if (!row || with_pending) {
+    auto [pace, waiting] = pace_on(user_id, subject_id, day);
+    pending = waiting;
+    if (!row) {
+      // The day's queues as they stand now: never-seen cards, and cards due before midnight.
+      Availability queues = available(user_id, subject_id, calendar_.end_of_today() - 1);
+      db_.execute(
+          "INSERT INTO daily_plans (user_id, subject_id, day, mode, new_available, recall_available, new_target, "
+          "new_max, recall_target, recall_max) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+          "ON CONFLICT (user_id, subject_id, day) DO NOTHING",
+          {user_id, subject_id, day, pace.mode, queues.fresh, queues.due, pace.new_target,
+           challenge_max(pace.new_target), pace.recall_target, challenge_max(pace.recall_target)});
+      row = db_.query_one(select, {user_id, subject_id, day});
+    }
   }
   DayPlan plan;
   plan.day = day;
@@ -86,7 +90,7 @@ void DailyPlans::choose_pace(std::int64_t user_id, std::int64_t subject_id, cons
 }
 
 std::int64_t DailyPlans::count_review(std::int64_t user_id, std::int64_t subject_id, bool was_new) {
-  DayPlan plan = load_or_make(user_id, subject_id);
+  DayPlan plan = load_or_make(user_id, subject_id, false);
   (was_new ? plan.fresh : plan.recall).completed += 1;
   QuestState quests = plan.quests();
   std::int64_t bonus = 0;

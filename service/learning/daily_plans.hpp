@@ -58,7 +58,8 @@ class DailyPlans {
   // The pace in force on `day`, moving a pending pace in when its day has come.
   std::pair<Pace, std::optional<PendingPace>> pace_on(std::int64_t user_id, std::int64_t subject_id,
                                                       std::int64_t day);
-  DayPlan load_or_make(std::int64_t user_id, std::int64_t subject_id);
+  // `with_pending`: also report a pending pace (the review path does not need it).
+  DayPlan load_or_make(std::int64_t user_id, std::int64_t subject_id, bool with_pending = true);
 
   storage::Database& db_;
   const Calendar& calendar_;

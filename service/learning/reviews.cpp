@@ -13,8 +13,14 @@ constexpr std::int64_t kMemorisationXp[] = {1, 3, 5, 6};
 constexpr std::int64_t kCorrectPracticeXp = 10;
 constexpr std::int64_t kWrongPracticeXp = 2;
 
-Refusal already_answered() {
-  return {409, "CARD_ALREADY_REVIEWED", "Kartu ini sudah dinilai pada sesi ini."};
+// The interaction id was looked up first, so the only uniqueness left to break is one
+// answer per card and session.
+void insert_once(storage::Database& db, std::string_view sql, const std::vector<storage::Value>& params) {
+  try {
+    db.execute(sql, params);
+  } catch (const storage::ConstraintError&) {
+    throw Refusal(409, "CARD_ALREADY_REVIEWED", "Kartu ini sudah dinilai pada sesi ini.");
+  }
 }
 }  // namespace
 
@@ -89,13 +95,22 @@ Receipt ReviewDesk::review(std::int64_t user_id, const ReviewInput& input) {
       receipt = *prior;
       return;
     }
-    Session session = session_for(user_id, input, false);
-    if (db_.query_one("SELECT 1 FROM reviews WHERE session_id = ? AND card_id = ?", {session.id, input.card_id})) {
-      throw already_answered();
+    // Session, membership and card in one lookup; the slower path only names the refusal.
+    auto found = db_.query_one(
+        "SELECT s.subject_id, s.study_mode, c.difficulty, c.family, c.topic_id FROM study_sessions s "
+        "JOIN study_session_cards sc ON sc.session_id = s.id AND sc.card_id = ? JOIN cards c ON c.id = sc.card_id "
+        "WHERE s.id = ? AND s.user_id = ? AND s.session_type <> 'admin_qa'",
+        {input.card_id, input.session_id, user_id});
+    if (!found) {
+      session_for(user_id, input, false);  // throws the fitting refusal
+      throw card_not_in_session();
     }
-    auto card = db_.query_one("SELECT difficulty, family, topic_id FROM cards WHERE id = ?", {input.card_id});
-    if (!card) throw card_not_in_session();
-    Graded graded = grade(session, input, card->integer(0));
+    Session session;
+    session.id = input.session_id;
+    session.user_id = user_id;
+    session.subject_id = found->integer(0);
+    session.study_mode = found->text(1);
+    Graded graded = grade(session, input, found->integer(2));
 
     std::int64_t now = calendar_.now();
     auto progress = db_.query_one(
@@ -122,12 +137,12 @@ Receipt ReviewDesk::review(std::int64_t user_id, const ReviewInput& input) {
           "INSERT INTO family_stats (user_id, topic_id, family, attempts, correct, slow_correct) VALUES (?, ?, ?, 1, ?, ?) "
           "ON CONFLICT (user_id, topic_id, family) DO UPDATE SET attempts = attempts + 1, "
           "correct = correct + excluded.correct, slow_correct = slow_correct + excluded.slow_correct",
-          {user_id, card->integer(2), card->text(1), std::int64_t{correct ? 1 : 0}, std::int64_t{slow ? 1 : 0}});
+          {user_id, found->integer(4), found->text(3), std::int64_t{correct ? 1 : 0}, std::int64_t{slow ? 1 : 0}});
     }
     std::int64_t xp = review_xp(session.study_mode, graded.rating, graded.is_correct) +
                       plans_.count_review(user_id, session.subject_id, was_new);
     std::int64_t day = calendar_.today();
-    db_.execute(
+    insert_once(db_,
         "INSERT INTO reviews (user_id, interaction_id, session_id, card_id, subject_id, study_mode, rating, option_id, "
         "is_correct, time_spent_ms, was_new, xp_earned, interval_days, due_at, day, reviewed_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -151,13 +166,10 @@ Receipt ReviewDesk::review_quality_check(std::int64_t user_id, const ReviewInput
       return;
     }
     Session session = session_for(user_id, input, true);
-    if (db_.query_one("SELECT 1 FROM qa_reviews WHERE session_id = ? AND card_id = ?", {session.id, input.card_id})) {
-      throw already_answered();
-    }
     auto card = db_.query_one("SELECT difficulty FROM cards WHERE id = ?", {input.card_id});
     if (!card) throw card_not_in_session();
     Graded graded = grade(session, input, card->integer(0));
-    db_.execute(
+    insert_once(db_,
         "INSERT INTO qa_reviews (user_id, interaction_id, session_id, card_id, rating, option_id, is_correct, "
         "time_spent_ms, reviewed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {user_id, input.interaction_id, session.id, input.card_id, graded.rating,

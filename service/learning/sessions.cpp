@@ -102,7 +102,13 @@ StartedSession StudySessions::start_quality_check(std::int64_t user_id, std::int
   };
   auto picked = pick(after);
   if (picked.empty() && after > 0) picked = pick(0);  // went through the topic: start over
-  return create({0, user_id, topic->subject_id, topic_id, "admin_qa", topic->study_mode}, picked, start_request_id);
+  try {
+    return create({0, user_id, topic->subject_id, topic_id, "admin_qa", topic->study_mode}, picked,
+                  start_request_id);
+  } catch (const storage::ConstraintError&) {
+    // The same start arrived twice at once and the other one won: answer with its session.
+    return start_quality_check(user_id, topic_id, card_count, force_new, start_request_id);
+  }
 }
 
 StartedSession StudySessions::create(Session session, const std::vector<std::int64_t>& card_ids,

@@ -86,6 +86,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       auto& header = parser_->get();
       method_ = std::string(header.method_string());
       target_ = std::string(header.target());
+      drain_before_close_ = true;
       return send(to_response(refusals::body_too_large(), header.version(), false));
     }
     if (ec) return;  // time-out, reset or garbage: nothing sensible to answer
@@ -119,8 +120,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
       bool keep_alive = self->response_->keep_alive();
       self->response_.reset();
       if (ec) return;
+      if (self->drain_before_close_) return self->drain();
       if (!keep_alive) return self->close();
       self->read();
+    });
+  }
+
+  // A client still sending a refused body would get a reset instead of our answer if we
+  // closed now; read and discard what it sends (within bounds) before closing.
+  void drain() {
+    constexpr std::size_t kMaxDrainBytes = 4 * kMaxBodyBytes;
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    buffer_.consume(buffer_.size());
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec,
+                                                                                    std::size_t bytes) {
+      self->drained_ += bytes;
+      if (ec || self->drained_ > kMaxDrainBytes) return self->close();
+      self->drain();
     });
   }
 
@@ -140,6 +156,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string peer_, method_, target_;
   std::chrono::steady_clock::time_point started_;
   bool idle_ = false;
+  bool drain_before_close_ = false;
+  std::size_t drained_ = 0;
 };
 
 HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)

@@ -3,6 +3,7 @@
 // learner's sessions are closed to another.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "service/learning/testing/learner.hpp"
@@ -184,6 +185,31 @@ TEST_F(StudyApi, PracticeIsGradedByOptionAndRefusesReveal) {
   auto foreign = ani.review(id, card_at(session, 2), 0, option_of(service, right_card, true));
   EXPECT_EQ(foreign.status, 422);
   EXPECT_EQ(foreign.message(), "Pilihan jawaban tidak ditemukan pada kartu ini.");
+}
+
+TEST_F(StudyApi, PracticeBringsBackTheFamilyAnsweredWrong) {
+  std::int64_t topic = topic_id(psikotes, 0);
+  auto first = started(ani.start(psikotes, topic));
+  std::string weak = std::string(first.at("cards").as_array()[0].as_object().at("family").as_string());
+  for (const auto& value : first.at("cards").as_array()) {
+    const auto& card = value.as_object();
+    bool right = card.at("family") != weak.c_str();
+    auto reply = ani.review(integer(first.at("session_id")), card.at("id").as_int64(), 0,
+                            option_of(service, card.at("id").as_int64(), right));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+  }
+
+  auto next = started(ani.start(psikotes, topic));
+  const auto& cards = next.at("cards").as_array();
+  ASSERT_FALSE(cards.empty());
+  EXPECT_EQ(cards[0].as_object().at("family"), weak.c_str());
+  std::map<std::string, int> per_family;
+  for (const auto& card : cards) ++per_family[std::string(card.as_object().at("family").as_string())];
+  for (const auto& [family, count] : per_family) {
+    if (family != weak) {
+      EXPECT_GT(per_family[weak], count) << family;
+    }
+  }
 }
 
 TEST_F(StudyApi, RevealAndReviewOnlyForCardsOfTheSession) {

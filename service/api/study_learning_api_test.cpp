@@ -245,6 +245,24 @@ TEST_F(StudyApi, AnotherLearnersSessionIsNotFound) {
   EXPECT_EQ(integer(ani.dashboard().at("total_xp")), 5);
 }
 
+TEST_F(StudyApi, DeletedAccountTakesItsLearningDataAlong) {
+  auto session = started(ani.start(psikotes, topic_id(psikotes, 0)));
+  std::int64_t card = card_at(session, 0);
+  ASSERT_EQ(ani.review(integer(session.at("session_id")), card, 0, option_of(service, card, true)).status, 200);
+  ASSERT_EQ(ani.put("/subjects/" + std::to_string(psikotes) + "/learning-pace", {{"mode", "fast"}}).status, 200);
+  ASSERT_EQ(ani.post("/account/deletion", {{"password", "rahasia123"}, {"confirmation", "HAPUS AKUN"}}).status, 200);
+
+  service.clock().advance(std::chrono::hours(24 * 31));
+  EXPECT_EQ(service.services().deletion.purge_due(), 1);
+  for (const char* table : {"card_progress", "family_stats", "learning_paces", "daily_plans", "study_sessions",
+                            "reviews", "study_days"}) {
+    auto left = service.services().database.query_one(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?",
+                                                      {ani.id});
+    EXPECT_EQ(left->integer(0), 0) << table;
+  }
+  EXPECT_EQ(service.services().database.query_one("SELECT COUNT(*) FROM study_session_cards")->integer(0), 0);
+}
+
 TEST_F(StudyApi, LapseIsDueWithinTenMinutesAndRecallSpansTopics) {
   auto first = started(ani.start(japanese, topic_id(japanese, 0)));
   auto second = started(ani.start(japanese, topic_id(japanese, 2)));

@@ -46,10 +46,6 @@ bool is_uuid(std::string_view text) {
   return true;
 }
 
-}  // namespace lumra::service::learning
-
-namespace lumra::service::learning {
-
 namespace {
 constexpr std::int64_t kLongestAnswerMs = 24LL * 3600 * 1000;
 

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "service/learning/refusal.hpp"
+#include "service/learning/reviews.hpp"
 #include "service/server/reply.hpp"
 #include "service/server/router.hpp"
 
@@ -32,12 +34,6 @@ server::Reply answering(Handler&& handler) {
     return server::Reply::refuse(refusal.status, refusal.code, refusal.what());
   }
 }
-
-}  // namespace lumra::service::learning
-
-#include "service/learning/reviews.hpp"
-
-namespace lumra::service::learning {
 
 // The body of a review; throws Refusal when a field is missing or of the wrong kind.
 ReviewInput review_input(const boost::json::object& body);

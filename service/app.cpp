@@ -51,7 +51,13 @@ Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& cl
   auto secret = auth::load_or_create_secret(s.token_secret_file);
   if (!secret) return fail(secret.error());
 
-  app->services_ = std::make_unique<api::Services>(app->settings_, clock, *app->database_, std::move(*secret));
+  // Building the services reads the time-zone database; a damaged zone file must end start-up
+  // with a sentence, not an uncaught exception.
+  try {
+    app->services_ = std::make_unique<api::Services>(app->settings_, clock, *app->database_, std::move(*secret));
+  } catch (const std::exception& error) {
+    return fail(std::string("Layanan tidak dapat disiapkan: ") + error.what());
+  }
   app->router_ = std::make_unique<server::Router>(api::make_authenticator(*app->services_));
   app->router_->on_error([log = &app->log_](const std::string& what) { log->note("galat: " + what); });
   api::add_all_routes(*app->router_, *app->services_);

@@ -29,7 +29,7 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_subject_routes(router, services);
   add_study_routes(router, services);
   add_admin_qa_routes(router, services);
-  // Next: catalog, subjects, study, collections, drafting, versus, and /media/.
+  // Still to come: collections, drafting, versus and /media/.
 }
 
 }  // namespace lumra::service::api

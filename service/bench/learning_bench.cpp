@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "service/app.hpp"
+#include "service/bench/bench_service.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -30,6 +31,8 @@ namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Steady = std::chrono::steady_clock;
 using namespace lumra::service;
+using bench::percentile;
+using bench::start_bench_service;
 
 namespace {
 
@@ -134,11 +137,6 @@ class Learner : public std::enable_shared_from_this<Learner> {
   beast::flat_buffer buffer_;
 };
 
-double percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
-  return sorted[index];
-}
 
 }  // namespace
 
@@ -147,33 +145,18 @@ int main(int argc, char** argv) {
   int reviews = argc > 2 ? std::atoi(argv[2]) : 20;
   int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
 
-  char pattern[] = "/tmp/lumra-learning-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  Settings settings;
-  settings.listen_host = "127.0.0.1";
-  settings.listen_port = 0;
-  settings.data_dir = std::filesystem::path(pattern) / "data";
-  settings.resolve_defaults();
-  SystemClock clock;
-  std::ostringstream console;
-  std::ostream null_log(nullptr);  // the access log would measure the terminal, not the service
-  auto app = App::open(settings, clock, null_log, console);
-  if (!app) {
-    std::cerr << app.error() << "\n";
-    return 1;
-  }
-  auto bound = (*app)->start();
-  if (!bound) {
-    std::cerr << bound.error() << "\n";
-    return 1;
-  }
+  auto bench = start_bench_service("lumra-learning-bench");
+  if (!bench) return 1;
+  const Settings& settings = bench->settings;
+  SystemClock& clock = bench->clock;
+  auto& app = bench->app;
 
-  auto& services = (*app)->services();
+  auto& services = app->services();
   auto topic = services.database.query_one(
       "SELECT t.subject_id, t.id FROM topics t WHERE t.study_mode = 'hafalan' AND t.retired = 0 ORDER BY t.id LIMIT 1");
   Target target{topic->integer(0), topic->integer(1)};
   ssl::context tls(ssl::context::tls_client);
-  tls.load_verify_file((settings.data_dir / "tls" / "ca.pem").string());
+  tls.load_verify_file(bench->ca_file().string());
   tls.set_verify_mode(ssl::verify_peer);
 
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(learners));
@@ -192,7 +175,7 @@ int main(int argc, char** argv) {
     Phase phase;
     auto started = Steady::now();
     for (int i = 0; i < learners; ++i) {
-      std::make_shared<Learner>(io, tls, *bound, tokens[static_cast<std::size_t>(i)], target, reviews, phase,
+      std::make_shared<Learner>(io, tls, bench->endpoint, tokens[static_cast<std::size_t>(i)], target, reviews, phase,
                                 latencies[static_cast<std::size_t>(i)], failures)
           ->start();
     }
@@ -219,9 +202,9 @@ int main(int argc, char** argv) {
   std::printf("  latency p50:        %.2f ms\n", p50);
   std::printf("  latency p99:        %.2f ms (goal <= 25 ms: %.2fx)\n", p99, p99 / 25.0);
 
-  (*app)->stop();
-  (*app)->wait();
+  app->stop();
+  app->wait();
   std::error_code ec;
-  std::filesystem::remove_all(pattern, ec);
+  std::filesystem::remove_all(settings.data_dir.parent_path(), ec);
   return failures.load() == 0 && all.size() == static_cast<std::size_t>(learners * reviews * rounds) ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "service/app.hpp"
+#include "service/bench/bench_service.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -29,6 +30,8 @@ using Steady = std::chrono::steady_clock;
 using lumra::service::App;
 using lumra::service::Settings;
 using lumra::service::SystemClock;
+using lumra::service::bench::percentile;
+using lumra::service::bench::start_bench_service;
 
 namespace {
 
@@ -94,11 +97,6 @@ double cpu_seconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double percentile(std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
-  return sorted[index];
-}
 
 }  // namespace
 
@@ -106,41 +104,25 @@ int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
   int clients = argc > 2 ? std::atoi(argv[2]) : 50;
 
-  char pattern[] = "/tmp/lumra-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  Settings settings;
-  settings.listen_host = "127.0.0.1";
-  settings.listen_port = 0;
-  settings.data_dir = std::filesystem::path(pattern) / "data";
-  settings.bcrypt_cost = 12;
-  settings.resolve_defaults();
-  SystemClock clock;
-  std::ostringstream console;
-  std::ostream null_log(nullptr);  // the access log would measure the terminal, not the service
-  auto app = App::open(settings, clock, null_log, console);
-  if (!app) {
-    std::cerr << app.error() << "\n";
-    return 1;
-  }
-  auto bound = (*app)->start();
-  if (!bound) {
-    std::cerr << bound.error() << "\n";
-    return 1;
-  }
+  auto bench = start_bench_service("lumra-bench", 12);
+  if (!bench) return 1;
+  const Settings& settings = bench->settings;
+  SystemClock& clock = bench->clock;
+  auto& app = bench->app;
 
   // Cost of one bcrypt hash at the configured cost.
-  auto& passwords = (*app)->services().passwords;
+  auto& passwords = app->services().passwords;
   auto hash_start = Steady::now();
   constexpr int kHashes = 3;
   std::string hash;
   for (int i = 0; i < kHashes; ++i) hash = passwords.hash("rahasia-bench");
   double hash_ms = std::chrono::duration<double, std::milli>(Steady::now() - hash_start).count() / kHashes;
 
-  auto user = (*app)->services().users.create({"Bench", "bench@example.com", hash, std::nullopt}, clock.unix_now());
-  std::string token = (*app)->services().access_tokens.issue(user.id);
+  auto user = app->services().users.create({"Bench", "bench@example.com", hash, std::nullopt}, clock.unix_now());
+  std::string token = app->services().access_tokens.issue(user.id);
 
   ssl::context tls(ssl::context::tls_client);
-  tls.load_verify_file((settings.data_dir / "tls" / "ca.pem").string());
+  tls.load_verify_file(bench->ca_file().string());
   tls.set_verify_mode(ssl::verify_peer);
 
   asio::io_context io;
@@ -150,7 +132,7 @@ int main(int argc, char** argv) {
   auto started = Steady::now();
   double cpu_before = cpu_seconds();
   for (int i = 0; i < clients; ++i) {
-    std::make_shared<BenchClient>(io, tls, *bound, token, end, latencies[static_cast<std::size_t>(i)], failures)
+    std::make_shared<BenchClient>(io, tls, bench->endpoint, token, end, latencies[static_cast<std::size_t>(i)], failures)
         ->start();
   }
   io.run();  // one client thread: the service keeps its own threads
@@ -179,9 +161,9 @@ int main(int argc, char** argv) {
   std::printf("bcrypt cost %d, one hash: %.1f ms = %.0f me requests\n", settings.bcrypt_cost, hash_ms,
               hash_ms / 1000.0 * rps);
 
-  (*app)->stop();
-  (*app)->wait();
+  app->stop();
+  app->wait();
   std::error_code ec;
-  std::filesystem::remove_all(pattern, ec);
+  std::filesystem::remove_all(settings.data_dir.parent_path(), ec);
   return failures.load() == 0 ? 0 : 1;
 }

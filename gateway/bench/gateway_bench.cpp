@@ -84,18 +84,27 @@ class DispatchedCall {
            R"(","method":"GET","headers":{"Accept":"application/json"},"body":[]}}})";
   }
 
-  // Returns microseconds; `ok` says whether the call resolved.
-  double run(const std::string& url, bool& ok) {
+  struct Timing {
+    double replied;  // until the reply's JSON text is handed back
+    double woken;    // until a thread waiting for it has woken up
+  };
+
+  // `ok` says whether the call resolved. The dispatch's part ends where it hands the reply's
+  // text back; the window then posts it to its main loop, a hop of its own.
+  Timing run(const std::string& url, bool& ok) {
     std::promise<bool> done;
     auto finished = done.get_future();
     const std::string text = message(url);
+    Clock::time_point replied;
     const auto start = Clock::now();
-    dispatcher_.handle_message(text, [&done](bool resolved, std::string reply) {
-      // The reply is the page's JSON text; its size is what the bridge would carry.
+    dispatcher_.handle_message(text, [&done, &replied](bool resolved, std::string reply) {
+      replied = Clock::now();
       done.set_value(resolved && !reply.empty());
     });
     ok = finished.get();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const auto woken = Clock::now();
+    return {std::chrono::duration<double, std::micro>(replied - start).count(),
+            std::chrono::duration<double, std::micro>(woken - start).count()};
   }
 
  private:
@@ -119,11 +128,12 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
     call.run(url, ok);
     direct_call(state, url, ok);
   }
-  std::vector<double> bare_times, call_times, direct_times, ratios, direct_ratios;
+  std::vector<double> bare_times, call_times, woken_times, direct_times, ratios, woken_ratios, direct_ratios;
   int failures = 0;
   for (int i = 0; i < rounds; ++i) {
     // Rotate which goes first so drift in the machine's load hits all alike.
-    double b = 0, c = 0, d = 0;
+    double b = 0, d = 0;
+    DispatchedCall::Timing c{};
     bool call_ok = true, direct_ok = true;
     switch (i % 3) {
       case 0:
@@ -144,19 +154,23 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
     }
     if (!call_ok || !direct_ok) ++failures;
     bare_times.push_back(b);
-    call_times.push_back(c);
+    call_times.push_back(c.replied);
+    woken_times.push_back(c.woken);
     direct_times.push_back(d);
-    ratios.push_back(c / b);
+    ratios.push_back(c.replied / b);
+    woken_ratios.push_back(c.woken / b);
     direct_ratios.push_back(d / b);
   }
   const double bare_median = median(bare_times), call_median = median(call_times),
-               direct_median = median(direct_times);
+               woken_median = median(woken_times), direct_median = median(direct_times);
   std::printf(
-      "%s answers, %d rounds: bare libcurl %.1f us | api_request through the dispatch %.1f us | "
-      "api_request alone %.1f us (medians)\n",
-      label, rounds, bare_median, call_median, direct_median);
-  std::printf("  ratio through the dispatch: %.3f (median of paired ratios %.3f)\n",
+      "%s answers, %d rounds: bare libcurl %.1f us | api_request through the dispatch %.1f us "
+      "(%.1f us until a waiting thread is up) | api_request alone %.1f us (medians)\n",
+      label, rounds, bare_median, call_median, woken_median, direct_median);
+  std::printf("  ratio through the dispatch, JSON in to JSON reply: %.3f (median of paired ratios %.3f)\n",
               call_median / bare_median, median(ratios));
+  std::printf("  ratio through the dispatch, until a waiting thread is up: %.3f (median of paired ratios %.3f)\n",
+              woken_median / bare_median, median(woken_ratios));
   std::printf("  ratio of api_request alone: %.3f (median of paired ratios %.3f); failures %d\n",
               direct_median / bare_median, median(direct_ratios), failures);
 }
@@ -187,8 +201,12 @@ int main() {
                                              .key_file = folder.path() / "bench.key",
                                              .machine_id_file = folder.path() / "machine-id"});
   auto state = lumra::network::initialise_gateway(settings);
-  if (!state) {
-    std::fprintf(stderr, "gateway start-up failed: %s\n", state.error().c_str());
+  // The gateway measured alone gets a client of its own: sharing one would hand the same warm
+  // connection back and forth between this thread and the dispatch's workers.
+  settings.data_dir = folder.path() / "direct";
+  auto direct_state = lumra::network::initialise_gateway(settings);
+  if (!state || !direct_state) {
+    std::fprintf(stderr, "gateway start-up failed: %s\n", (state ? direct_state : state).error().c_str());
     return 1;
   }
 
@@ -204,14 +222,19 @@ int main() {
   {
     // What the dispatch alone costs: a call the gateway refuses at once, before any network.
     bool ok = true;
-    std::vector<double> times;
-    for (int i = 0; i < 600; ++i)
-      times.push_back(call.run("https://elsewhere.invalid/api/v1/x", ok));
-    std::printf("dispatch round trip of a call refused before the network: median %.1f us\n",
-                median(times));
+    std::vector<double> replied, woken;
+    for (int i = 0; i < 600; ++i) {
+      const auto timing = call.run("https://elsewhere.invalid/api/v1/x", ok);
+      replied.push_back(timing.replied);
+      woken.push_back(timing.woken);
+    }
+    std::printf(
+        "dispatch round trip of a call refused before the network: median %.1f us to the reply, "
+        "%.1f us until a waiting thread is up\n",
+        median(replied), median(woken));
   }
-  compare("1 KiB", server.api_base() + "/bench/1k", 600, bare, call, **state);
-  compare("1 MiB", server.api_base() + "/bench/1m", 90, bare, call, **state);
+  compare("1 KiB", server.api_base() + "/bench/1k", 600, bare, call, **direct_state);
+  compare("1 MiB", server.api_base() + "/bench/1m", 90, bare, call, **direct_state);
 
   // 200 at once: every call on its own thread of a pool, straight into api_request.
   {

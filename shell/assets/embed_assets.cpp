@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
       const std::string raw = read_file(file);
       const std::string packed = brotli(raw);
       Entry entry;
-      entry.key = "/" + fs::relative(file, input).generic_string();
+      entry.key = "/";
+      entry.key += fs::relative(file, input).generic_string();
       entry.offset = blob.size();
       entry.compressed = packed.size();
       entry.raw = raw.size();

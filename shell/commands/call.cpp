@@ -3,6 +3,8 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace lumra::shell {
@@ -10,7 +12,8 @@ namespace lumra::shell {
 namespace {
 
 // A reading pass that only notes objects repeating a key; building the value is left to
-// boost::json::parse, which silently keeps the last of repeated keys.
+// boost::json::parse, which silently keeps the last of repeated keys. Every call passes through
+// here, so frames are reused and an object's JSON pointer is spelled out only for a repeat.
 class RepeatedKeyScanner {
  public:
   static constexpr std::size_t max_object_size = std::size_t(-1);
@@ -32,9 +35,9 @@ class RepeatedKeyScanner {
   }
   bool on_key(boost::json::string_view part, std::size_t, boost::system::error_code&) {
     key_.append(part.data(), part.size());
-    Frame& frame = frames_.back();
-    if (!frame.keys.insert(key_).second) found.emplace(frame.pointer, key_);
-    frame.child_key = std::move(key_);
+    Frame& frame = frames_[depth_ - 1];
+    if (!frame.insert(key_)) found.emplace(pointer(depth_), key_);
+    frame.child_key.swap(key_);
     key_.clear();
     return true;
   }
@@ -51,37 +54,63 @@ class RepeatedKeyScanner {
 
  private:
   struct Frame {
-    bool is_object;
-    std::string pointer;
-    std::string child_key;
-    std::set<std::string> keys;
+    // Objects hold few keys: a linear search beats hashing until they grow.
+    static constexpr std::size_t kFewKeys = 16;
+
+    bool is_object = false;
+    std::string child_key;  // the member being read
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> many;
+
+    void reset(bool object) {
+      is_object = object;
+      child_key.clear();
+      keys.clear();
+      many.clear();
+    }
+    // False when the key was seen before in this object.
+    bool insert(const std::string& key) {
+      if (many.empty() && keys.size() < kFewKeys) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+        keys.push_back(key);
+        return true;
+      }
+      if (many.empty()) many.insert(keys.begin(), keys.end());
+      return many.insert(key).second;
+    }
   };
 
   bool open(bool is_object) {
-    std::string pointer;
-    if (!frames_.empty()) {
-      const Frame& parent = frames_.back();
-      // Array members never matter to a record check, so they get a component no key can equal.
-      pointer = parent.pointer + "/" + (parent.is_object ? escape(parent.child_key) : std::string("\x01"));
-    }
-    frames_.push_back(Frame{is_object, std::move(pointer), {}, {}});
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    frames_[depth_++].reset(is_object);
     return true;
   }
   bool close() {
-    frames_.pop_back();
+    --depth_;
     return true;
   }
-  static std::string escape(const std::string& key) {
+
+  // The JSON pointer of the object at `depth`. Array members never matter to a record check,
+  // so they get a component no key can equal.
+  std::string pointer(std::size_t depth) const {
     std::string out;
-    for (char c : key) {
-      if (c == '~') out += "~0";
-      else if (c == '/') out += "~1";
-      else out += c;
+    for (std::size_t i = 0; i + 1 < depth; ++i) {
+      out += '/';
+      if (!frames_[i].is_object) {
+        out += '\x01';
+        continue;
+      }
+      for (char c : frames_[i].child_key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+      }
     }
     return out;
   }
 
   std::vector<Frame> frames_;
+  std::size_t depth_ = 0;
   std::string key_;
 };
 

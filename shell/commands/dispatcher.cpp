@@ -67,12 +67,12 @@ void Dispatcher::dispatch(Call call, ReplyFn reply) {
   const std::string& name = call.command;
   if (name == "api_request") {
     auto shared = std::make_shared<Call>(std::move(call));
-    boost::asio::post(runtime_.workers(), [this, shared, reply = std::move(reply)] { run_api_request(*shared, reply); });
+    runtime_.workers().post([this, shared, reply = std::move(reply)] { run_api_request(*shared, reply); });
   } else if (name == "oauth_google_begin") {
     run_oauth_begin(call, reply);
   } else if (name == "oauth_google_wait") {
     auto shared = std::make_shared<Call>(std::move(call));
-    boost::asio::post(runtime_.workers(), [this, shared, reply = std::move(reply)] { run_oauth_wait(*shared, reply); });
+    runtime_.workers().post([this, shared, reply = std::move(reply)] { run_oauth_wait(*shared, reply); });
   } else if (name == "oauth_google_cancel") {
     run_oauth_cancel(call, reply);
   } else if (name == kOpenUrlCommand) {

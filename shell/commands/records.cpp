@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace lumra::shell {
@@ -10,16 +12,45 @@ namespace lumra::shell {
 namespace json = boost::json;
 
 namespace {
-struct ByteTexts {
-  std::array<std::string, 256> text;
-  ByteTexts() {
-    for (int i = 0; i < 256; ++i) text[std::size_t(i)] = std::to_string(i);
-  }
+// Each byte's decimal text followed by a comma, padded to four characters, so the body (the
+// bulk of every reply) is written with one fixed-size copy per byte.
+struct ByteText {
+  char text[4];
+  std::uint8_t length;  // digits and comma
 };
+
+constexpr std::array<ByteText, 256> make_byte_texts() {
+  std::array<ByteText, 256> texts{};
+  for (int i = 0; i < 256; ++i) {
+    ByteText& t = texts[std::size_t(i)];
+    int n = 0;
+    if (i >= 100) t.text[n++] = char('0' + i / 100);
+    if (i >= 10) t.text[n++] = char('0' + i / 10 % 10);
+    t.text[n++] = char('0' + i % 10);
+    t.text[n++] = ',';
+    t.length = std::uint8_t(n);
+  }
+  return texts;
+}
+constexpr auto kByteTexts = make_byte_texts();
+
+void append_body(std::string& out, const std::vector<std::uint8_t>& body) {
+  out += '[';
+  if (!body.empty()) {
+    const std::size_t start = out.size();
+    out.resize(start + body.size() * 4);
+    char* at = out.data() + start;
+    for (std::uint8_t byte : body) {
+      std::memcpy(at, kByteTexts[byte].text, 4);
+      at += kByteTexts[byte].length;
+    }
+    out.resize(std::size_t(at - out.data()) - 1);  // the last comma
+  }
+  out += ']';
+}
 }  // namespace
 
 std::string serialize(const network::ApiResponse& response) {
-  static const ByteTexts bytes;
   std::string out;
   out.reserve(64 + response.headers.size() * 48 + response.body.size() * 4);
   out += "{\"status\":";
@@ -33,12 +64,9 @@ std::string serialize(const network::ApiResponse& response) {
     out += ':';
     out += json::serialize(json::string_view(value));
   }
-  out += "},\"body\":[";
-  for (std::size_t i = 0; i < response.body.size(); ++i) {
-    if (i) out += ',';
-    out += bytes.text[response.body[i]];
-  }
-  out += "]}";
+  out += "},\"body\":";
+  append_body(out, response.body);
+  out += '}';
   return out;
 }
 

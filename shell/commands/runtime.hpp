@@ -4,6 +4,8 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include "shell/commands/worker_pool.hpp"
+
 namespace lumra::shell {
 
 class Runtime {
@@ -13,14 +15,14 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  boost::asio::thread_pool& workers() { return workers_; }
+  WorkerPool& workers() { return workers_; }
   boost::asio::thread_pool& blocking() { return blocking_; }
 
   // Waits for every queued and running task to finish.
   void shutdown();
 
  private:
-  boost::asio::thread_pool workers_;
+  WorkerPool workers_;
   boost::asio::thread_pool blocking_;
 };
 

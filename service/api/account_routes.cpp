@@ -83,7 +83,7 @@ void add_account_routes(server::Router& router, Services& services) {
              [&services](RequestContext& context) { return schedule(services, context); });
   router.add(verb::get, base, {Access::signed_in, false},
              [&services](RequestContext& context) { return status(services, context); });
-  router.add(verb::post, base + "/cancel", {Access::signed_in, false},
+  router.add(verb::post, base + "/cancel", {Access::signed_in, true},
              [&services](RequestContext& context) { return cancel(services, context); });
 }
 

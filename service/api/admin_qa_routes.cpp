@@ -19,7 +19,7 @@ constexpr std::int64_t kDefaultQaCards = 10;
 void add_admin_qa_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
   const std::string base = std::string(kApiPrefix) + "/admin/qa/study";
-  router.add(verb::post, base + "/start", {Access::admin, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/start", {Access::admin, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto topic = learning::positive_id(context.body, "topic_id");
       if (!topic) throw learning::invalid("Topik belum dipilih.");
@@ -41,7 +41,7 @@ void add_admin_qa_routes(server::Router& router, Services& services) {
       return Reply::ok(learning::answer_json(learning.reviews.reveal(context.signed_in_user().id, session, card, true)));
     });
   });
-  router.add(verb::post, base + "/review", {Access::admin, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/review", {Access::admin, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto receipt =
           learning.reviews.review_quality_check(context.signed_in_user().id, learning::review_input(context.body));

@@ -136,8 +136,8 @@ void add_auth_routes(server::Router& router, Services& services) {
   };
   router.add(verb::post, base + "/register", {Access::open, true}, bind(register_account));
   router.add(verb::post, base + "/login", {Access::open, true}, bind(sign_in));
-  router.add(verb::post, base + "/refresh", {Access::open, false}, bind(refresh));
-  router.add(verb::post, base + "/logout", {Access::open, false}, bind(sign_out));
+  router.add(verb::post, base + "/refresh", {Access::open, true}, bind(refresh));
+  router.add(verb::post, base + "/logout", {Access::open, true}, bind(sign_out));
   router.add(verb::get, base + "/me", {Access::signed_in, false},
              [](RequestContext& context) { return Reply::ok(user_json(context.signed_in_user())); });
 }

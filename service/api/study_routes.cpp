@@ -13,7 +13,7 @@ using server::http::verb;
 void add_study_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
   const std::string base = std::string(kApiPrefix) + "/study";
-  router.add(verb::post, base + "/start", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/start", {Access::learner, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto subject = learning::positive_id(context.body, "subject_id");
       if (!subject) throw learning::invalid("Mata pelajaran belum dipilih.");
@@ -23,7 +23,7 @@ void add_study_routes(server::Router& router, Services& services) {
       return Reply::ok(learning::session_json(started));
     });
   });
-  router.add(verb::post, base + "/recall/start", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/recall/start", {Access::learner, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto subject = learning::positive_id(context.body, "subject_id");
       if (!subject) throw learning::invalid("Mata pelajaran belum dipilih.");
@@ -37,7 +37,7 @@ void add_study_routes(server::Router& router, Services& services) {
       return Reply::ok(learning::answer_json(learning.reviews.reveal(context.signed_in_user().id, session, card, false)));
     });
   });
-  router.add(verb::post, base + "/review", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/review", {Access::learner, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto receipt = learning.reviews.review(context.signed_in_user().id, learning::review_input(context.body));
       return Reply::ok(learning::receipt_json(receipt), "Jawaban tersimpan.");

@@ -69,13 +69,13 @@ void add_subject_routes(server::Router& router, Services& services) {
   router.add(verb::get, base + "/topics", {Access::learner, false}, [&learning](RequestContext& context) {
     return learning::answering([&] { return topics(learning, context); });
   });
-  router.add(verb::get, base + "/daily-plan", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::get, base + "/daily-plan", {Access::learner, true}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       std::int64_t subject_id = subject_of(learning, context);
       return Reply::ok(plan_of(learning, context.signed_in_user().id, subject_id));
     });
   });
-  router.add(verb::put, base + "/learning-pace", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::put, base + "/learning-pace", {Access::learner, true}, [&learning](RequestContext& context) {
     return learning::answering([&] { return save_pace(learning, context); });
   });
 }

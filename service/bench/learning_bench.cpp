@@ -186,9 +186,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<double> all;
-  for (auto& part : latencies) all.insert(all.end(), part.begin(), part.end());
+  std::vector<double> all, first, rest;
+  for (auto& part : latencies) {
+    all.insert(all.end(), part.begin(), part.end());
+    // A learner's first review meets the other learners' handshakes and session starts.
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      (i % static_cast<std::size_t>(reviews) == 0 ? first : rest).push_back(part[i]);
+    }
+  }
   std::sort(all.begin(), all.end());
+  std::sort(first.begin(), first.end());
+  std::sort(rest.begin(), rest.end());
   double rate = review_seconds > 0 ? static_cast<double>(all.size()) / review_seconds : 0;
   double p50 = percentile(all, 0.50), p99 = percentile(all, 0.99);
 
@@ -201,6 +209,8 @@ int main(int argc, char** argv) {
   std::printf("  reviews per second: %.0f   (goal >= 2000: %.2fx)\n", rate, rate / 2000.0);
   std::printf("  latency p50:        %.2f ms\n", p50);
   std::printf("  latency p99:        %.2f ms (goal <= 25 ms: %.2fx)\n", p99, p99 / 25.0);
+  std::printf("  p99 of first reviews %.2f ms, of the others %.2f ms\n", percentile(first, 0.99),
+              percentile(rest, 0.99));
 
   app->stop();
   app->wait();

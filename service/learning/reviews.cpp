@@ -90,7 +90,6 @@ ReviewDesk::Graded ReviewDesk::grade(const Session& session, const ReviewInput& 
 
 Receipt ReviewDesk::review(std::int64_t user_id, const ReviewInput& input) {
   Receipt receipt;
-  std::lock_guard queue(writing_);
   db_.transaction([&] {
     if (auto prior = earlier("reviews", user_id, input)) {
       receipt = *prior;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -71,9 +70,6 @@ class ReviewDesk {
   Content& content_;
   StudySessions& sessions_;
   DailyPlans& plans_;
-  // Reviews are this service's busiest writes. Queueing them here hands the write lock
-  // from one thread to the next at once, where SQLite's busy handler would sleep and poll.
-  std::mutex writing_;
 };
 
 }  // namespace lumra::service::learning

@@ -120,11 +120,17 @@ StartedSession StudySessions::create(Session session, const std::vector<std::int
         {session.user_id, session.subject_id, storage::nullable(session.topic_id), session.session_type,
          session.study_mode, storage::nullable(start_request_id), calendar_.now()});
     session.id = db_.query_one("SELECT last_insert_rowid()")->integer(0);
+    if (card_ids.empty()) return;
+    // One statement for all cards: a start is the heaviest write a learner makes.
+    std::string sql = "INSERT INTO study_session_cards (session_id, card_id, position) VALUES ";
+    std::vector<storage::Value> params;
+    params.reserve(card_ids.size() * 3);
     std::int64_t position = 0;
     for (std::int64_t card_id : card_ids) {
-      db_.execute("INSERT INTO study_session_cards (session_id, card_id, position) VALUES (?, ?, ?)",
-                  {session.id, card_id, ++position});
+      sql += position == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+      params.insert(params.end(), {session.id, card_id, ++position});
     }
+    db_.execute(sql, params);
   });
   return {session, cards_of(session.id)};
 }

@@ -160,13 +160,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::size_t drained_ = 0;
 };
 
+namespace {
+// The blocking pool's threads mostly wait: in the database's write queue, where the more wait
+// together the more writes share one commit, or on another service. bcrypt is its one CPU user.
+unsigned blocking_threads(unsigned network_threads) { return std::max(16u, 4 * network_threads); }
+}  // namespace
+
 HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)
     : router_(router),
       tls_(tls),
       log_(log),
       thread_count_(std::max(1u, threads)),
       io_(static_cast<int>(thread_count_)),
-      blocking_(std::max(2u, thread_count_)),
+      blocking_(blocking_threads(thread_count_)),
       acceptor_(asio::make_strand(io_)) {}
 
 HttpServer::~HttpServer() {

@@ -49,8 +49,9 @@ using Authenticator = std::function<std::optional<storage::UserRecord>(std::stri
 
 struct RouteOptions {
   Access access = Access::open;
-  // Slow work (password hashing, calls to other services) runs on the blocking pool
-  // so it never holds up the network threads.
+  // Slow work (password hashing, calls to other services) and writes (which wait their turn
+  // in the database's write queue) run on the blocking pool, so they never hold up the
+  // network threads.
   bool blocking = false;
 };
 

@@ -58,6 +58,8 @@ class SqliteDatabase::Connection {
     return statement;
   }
 
+  bool read_only(std::string_view sql) { return sqlite3_stmt_readonly(prepare(sql)) != 0; }
+
   // Runs one statement, handing each result row to `row` (when given).
   void run(std::string_view sql, const std::vector<Value>& params, std::vector<Row>* rows) {
     sqlite3_stmt* statement = prepare(sql);
@@ -116,6 +118,9 @@ class SqliteDatabase::Connection {
 };
 
 namespace {
+// SQLite's own default threshold for a checkpoint.
+constexpr int kCheckpointPages = 1000;
+
 // The connection a transaction holds on this thread, so calls inside it reuse it.
 struct ActiveTransaction {
   const SqliteDatabase* database;
@@ -155,6 +160,7 @@ SqliteDatabase::SqliteDatabase(std::string path) : path_(std::move(path)) {
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) throw Error("cannot create database file " + path_);
     ::close(fd);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_, kCheckpointPages);
   }
   release(open_connection());
 }
@@ -171,6 +177,8 @@ std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::open_connection() {
   connection->run("PRAGMA journal_mode=WAL", {}, nullptr);
   connection->run("PRAGMA foreign_keys=ON", {}, nullptr);
   connection->run("PRAGMA synchronous=NORMAL", {}, nullptr);
+  // Replaces SQLite's own checkpoint-on-commit.
+  if (checkpointer_) checkpointer_->watch(handle);
   return connection;
 }
 
@@ -191,37 +199,103 @@ void SqliteDatabase::release(std::unique_ptr<Connection> connection) {
   idle_.push_back(std::move(connection));
 }
 
+// A write outside a transaction still queues with the others, so no thread of this process
+// ever waits for the write lock in SQLite's sleeping busy handler.
 std::vector<Row> SqliteDatabase::query(std::string_view sql, const std::vector<Value>& params) {
-  Lease connection(*this);
   std::vector<Row> rows;
-  connection->run(sql, params, &rows);
+  {
+    Lease connection(*this);
+    if (joined(this) || connection->read_only(sql)) {
+      connection->run(sql, params, &rows);
+      return rows;
+    }
+  }
+  transaction([&] { rows = query(sql, params); });
   return rows;
 }
 
 std::int64_t SqliteDatabase::execute(std::string_view sql, const std::vector<Value>& params) {
-  Lease connection(*this);
-  connection->run(sql, params, nullptr);
-  return sqlite3_changes64(connection->db);
+  std::int64_t changes = 0;
+  {
+    Lease connection(*this);
+    if (joined(this) || connection->read_only(sql)) {
+      connection->run(sql, params, nullptr);
+      return sqlite3_changes64(connection->db);
+    }
+  }
+  transaction([&] { changes = execute(sql, params); });
+  return changes;
 }
+
+namespace {
+constexpr std::size_t kMaxBatch = 64;
+}  // namespace
+
+struct SqliteDatabase::QueuedWork {
+  const std::function<void()>* work;
+  std::exception_ptr error;
+  bool done = false;
+};
 
 void SqliteDatabase::transaction(const std::function<void()>& work) {
   if (joined(this)) {
     work();
     return;
   }
+  QueuedWork mine{&work, nullptr, false};
+  std::unique_lock lock(write_mutex_);
+  write_queue_.push_back(&mine);
+  written_.wait(lock, [&] { return mine.done || !writing_; });
+  if (!mine.done) {
+    // This thread writes the next batch: its own work and whatever queued behind it.
+    writing_ = true;
+    const std::size_t count = std::min(write_queue_.size(), kMaxBatch);
+    std::vector<QueuedWork*> batch(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
+    write_queue_.erase(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
+    lock.unlock();
+    write_batch(batch);
+    lock.lock();
+    for (QueuedWork* queued : batch) queued->done = true;
+    writing_ = false;
+    written_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteDatabase::write_batch(const std::vector<QueuedWork*>& batch) {
   Lease connection(*this);
-  // IMMEDIATE takes the write lock up front, so two writers queue on the busy timeout
-  // instead of one failing half-way with SQLITE_BUSY.
-  connection->run("BEGIN IMMEDIATE", {}, nullptr);
-  active_transactions.push_back({this, &*connection});
+  auto fail_all = [&](std::exception_ptr error) {
+    for (QueuedWork* queued : batch) queued->error = error;
+  };
   try {
-    work();
-    active_transactions.pop_back();
+    // IMMEDIATE takes the write lock up front, so another process writing queues on the busy
+    // timeout instead of this batch failing half-way with SQLITE_BUSY.
+    connection->run("BEGIN IMMEDIATE", {}, nullptr);
+  } catch (...) {
+    return fail_all(std::current_exception());
+  }
+  active_transactions.push_back({this, &*connection});
+  for (QueuedWork* queued : batch) {
+    try {
+      connection->run("SAVEPOINT work", {}, nullptr);
+      (*queued->work)();
+      connection->run("RELEASE work", {}, nullptr);
+    } catch (...) {
+      queued->error = std::current_exception();
+      if (sqlite3_get_autocommit(connection->db)) {
+        // SQLite gave up the whole transaction (I/O error, full disk): nothing of it stands.
+        active_transactions.pop_back();
+        return fail_all(queued->error);
+      }
+      sqlite3_exec(connection->db, "ROLLBACK TO work; RELEASE work", nullptr, nullptr, nullptr);
+    }
+  }
+  active_transactions.pop_back();
+  try {
     connection->run("COMMIT", {}, nullptr);
   } catch (...) {
-    if (!active_transactions.empty() && active_transactions.back().database == this) active_transactions.pop_back();
     sqlite3_exec(connection->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+    fail_all(std::current_exception());
   }
 }
 

@@ -1,14 +1,22 @@
 // The embedded backend: one SQLite file in WAL mode, foreign keys enforced, a busy timeout
 // instead of immediate "database is locked". Connections are pooled; each keeps its
 // prepared statements so hot queries are compiled once per connection.
+//
+// Writes are group-committed: transactions that arrive while one is being written queue up,
+// and the next thread in line runs all of them in one SQLite transaction, each inside its own
+// savepoint, so one failing rolls back only itself. A commit costs far more than the few
+// statements of a typical write, and this way many share one.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "service/storage/database.hpp"
+#include "service/storage/wal_checkpointer.hpp"
 
 namespace lumra::service::storage {
 
@@ -27,13 +35,22 @@ class SqliteDatabase final : public Database {
 
  private:
   class Lease;
+  struct QueuedWork;
   std::unique_ptr<Connection> open_connection();
+  void write_batch(const std::vector<QueuedWork*>& batch);
   std::unique_ptr<Connection> acquire();
   void release(std::unique_ptr<Connection> connection);
 
   std::string path_;
+  // Declared before the connections so it outlives them: their commits call into it.
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
+
+  std::mutex write_mutex_;
+  std::condition_variable written_;
+  std::deque<QueuedWork*> write_queue_;
+  bool writing_ = false;
 };
 
 }  // namespace lumra::service::storage

@@ -253,7 +253,11 @@ void SqliteDatabase::transaction(const std::function<void()>& work) {
     std::vector<QueuedWork*> batch(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
     write_queue_.erase(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
     lock.unlock();
-    write_batch(batch);
+    try {
+      write_batch(batch);
+    } catch (...) {  // no connection to write with: the whole batch fails, the queue goes on
+      for (QueuedWork* queued : batch) queued->error = std::current_exception();
+    }
     lock.lock();
     for (QueuedWork* queued : batch) queued->done = true;
     writing_ = false;

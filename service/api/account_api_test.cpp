@@ -14,7 +14,7 @@ using testing::TestService;
 
 // The learning areas are refused to an account awaiting deletion; this stands in for one.
 void add_learning_route(App& app) {
-  app.router().add(server::http::verb::get, "/api/v1/dashboard", {server::Access::learner, false},
+  app.router().add(server::http::verb::get, "/api/v1/dashboard", {server::Access::learner},
                    [](server::RequestContext&) { return server::Reply::ok(boost::json::object{{"pelajaran", 0}}); });
 }
 

@@ -8,6 +8,7 @@ namespace lumra::service::api {
 
 namespace json = boost::json;
 using server::Access;
+using server::Runs;
 using server::Reply;
 using server::RequestContext;
 using server::http::verb;
@@ -79,11 +80,11 @@ Reply cancel(Services& services, RequestContext& context) {
 
 void add_account_routes(server::Router& router, Services& services) {
   const std::string base = std::string(kApiPrefix) + "/account/deletion";
-  router.add(verb::post, base, {Access::signed_in, true},
+  router.add(verb::post, base, {Access::signed_in, Runs::long_work},
              [&services](RequestContext& context) { return schedule(services, context); });
-  router.add(verb::get, base, {Access::signed_in, false},
+  router.add(verb::get, base, {Access::signed_in},
              [&services](RequestContext& context) { return status(services, context); });
-  router.add(verb::post, base + "/cancel", {Access::signed_in, true},
+  router.add(verb::post, base + "/cancel", {Access::signed_in, Runs::queued_write},
              [&services](RequestContext& context) { return cancel(services, context); });
 }
 

@@ -8,6 +8,7 @@
 namespace lumra::service::api {
 
 using server::Access;
+using server::Runs;
 using server::Reply;
 using server::RequestContext;
 using server::http::verb;
@@ -19,7 +20,7 @@ constexpr std::int64_t kDefaultQaCards = 10;
 void add_admin_qa_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
   const std::string base = std::string(kApiPrefix) + "/admin/qa/study";
-  router.add(verb::post, base + "/start", {Access::admin, true}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/start", {Access::admin, Runs::long_work}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto topic = learning::positive_id(context.body, "topic_id");
       if (!topic) throw learning::invalid("Topik belum dipilih.");
@@ -35,13 +36,13 @@ void add_admin_qa_routes(server::Router& router, Services& services) {
       return Reply::ok(learning::session_json(started));
     });
   });
-  router.add(verb::post, base + "/reveal", {Access::admin, false}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/reveal", {Access::admin}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto [session, card] = learning::reveal_input(context.body);
       return Reply::ok(learning::answer_json(learning.reviews.reveal(context.signed_in_user().id, session, card, true)));
     });
   });
-  router.add(verb::post, base + "/review", {Access::admin, true}, [&learning](RequestContext& context) {
+  router.add(verb::post, base + "/review", {Access::admin, Runs::queued_write}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       auto receipt =
           learning.reviews.review_quality_check(context.signed_in_user().id, learning::review_input(context.body));

@@ -9,6 +9,7 @@ namespace lumra::service::api {
 
 namespace json = boost::json;
 using server::Access;
+using server::Runs;
 using server::Reply;
 using server::RequestContext;
 using server::http::verb;
@@ -134,11 +135,11 @@ void add_auth_routes(server::Router& router, Services& services) {
   auto bind = [&services](Reply (*handler)(Services&, RequestContext&)) {
     return [&services, handler](RequestContext& context) { return handler(services, context); };
   };
-  router.add(verb::post, base + "/register", {Access::open, true}, bind(register_account));
-  router.add(verb::post, base + "/login", {Access::open, true}, bind(sign_in));
-  router.add(verb::post, base + "/refresh", {Access::open, true}, bind(refresh));
-  router.add(verb::post, base + "/logout", {Access::open, true}, bind(sign_out));
-  router.add(verb::get, base + "/me", {Access::signed_in, false},
+  router.add(verb::post, base + "/register", {Access::open, Runs::long_work}, bind(register_account));
+  router.add(verb::post, base + "/login", {Access::open, Runs::long_work}, bind(sign_in));
+  router.add(verb::post, base + "/refresh", {Access::open, Runs::queued_write}, bind(refresh));
+  router.add(verb::post, base + "/logout", {Access::open, Runs::queued_write}, bind(sign_out));
+  router.add(verb::get, base + "/me", {Access::signed_in},
              [](RequestContext& context) { return Reply::ok(user_json(context.signed_in_user())); });
 }
 

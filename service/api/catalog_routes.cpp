@@ -13,12 +13,12 @@ using server::http::verb;
 
 void add_catalog_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
-  router.add(verb::get, std::string(kApiPrefix) + "/katalog", {Access::open, false}, [&learning](RequestContext&) {
+  router.add(verb::get, std::string(kApiPrefix) + "/katalog", {Access::open}, [&learning](RequestContext&) {
     json::array subjects;
     for (const auto& subject : learning.content.subjects()) subjects.push_back(learning::subject_json(subject));
     return Reply::ok(json::object{{"pelajaran", std::move(subjects)}});
   });
-  router.add(verb::get, std::string(kApiPrefix) + "/dashboard", {Access::learner, false},
+  router.add(verb::get, std::string(kApiPrefix) + "/dashboard", {Access::learner},
              [&learning](RequestContext& context) {
                return Reply::ok(learning::dashboard_json(learning.dashboard.view(context.signed_in_user().id)));
              });

@@ -9,6 +9,7 @@ namespace lumra::service::api {
 
 namespace json = boost::json;
 using server::Access;
+using server::Runs;
 using server::Reply;
 using server::RequestContext;
 using server::http::verb;
@@ -91,9 +92,9 @@ Reply desktop_sign_in(Services& services, RequestContext& context) {
 
 void add_google_routes(server::Router& router, Services& services) {
   const std::string path = std::string(kApiPrefix) + "/auth/google/desktop";
-  router.add(verb::get, path, {Access::open, false},
+  router.add(verb::get, path, {Access::open},
              [&services](RequestContext& context) { return desktop_configuration(services, context); });
-  router.add(verb::post, path, {Access::open, true},
+  router.add(verb::post, path, {Access::open, Runs::long_work},
              [&services](RequestContext& context) { return desktop_sign_in(services, context); });
 }
 

@@ -2,7 +2,11 @@
 // graceful stop.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "service/testing/test_service.hpp"
 
@@ -80,6 +84,40 @@ TEST(ServerApi, StoppingLetsARequestInFlightFinish) {
   auto reply = in_flight.get();
   EXPECT_EQ(reply.status, 200) << reply.body;
   EXPECT_THROW(service.client().get("/healthz"), std::runtime_error) << "no new connections after the stop";
+}
+
+// A queue of long work (a class signing in at once) must not hold up learners' writes.
+TEST(ServerApi, LongWorkNeverHoldsUpWrites) {
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::atomic<int> waiting{0};
+  TestService service({}, [&](App& app) {
+    app.router().add(server::http::verb::post, "/api/v1/uji/lama", {server::Access::open, server::Runs::long_work},
+                     [gate, &waiting](server::RequestContext&) {
+                       ++waiting;
+                       gate.wait();
+                       return server::Reply::ok(1);
+                     });
+    app.router().add(server::http::verb::post, "/api/v1/uji/tulis",
+                     {server::Access::open, server::Runs::queued_write},
+                     [](server::RequestContext&) { return server::Reply::ok(2); });
+  });
+  std::vector<std::future<testing::HttpResult>> long_calls;
+  for (int i = 0; i < 24; ++i) {
+    long_calls.push_back(std::async(std::launch::async, [&] { return service.client().post("/api/v1/uji/lama", "{}"); }));
+  }
+  // Every long-work thread is taken and more such calls wait behind them.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waiting.load() < 8 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(waiting.load(), 8);
+  auto write = std::async(std::launch::async, [&] { return service.client().post("/api/v1/uji/tulis", "{}"); });
+  const bool answered = write.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  release.set_value();
+  ASSERT_TRUE(answered) << "the write waited behind the long work";
+  EXPECT_EQ(write.get().status, 200);
+  for (auto& call : long_calls) EXPECT_EQ(call.get().status, 200);
 }
 
 }  // namespace

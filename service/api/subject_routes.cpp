@@ -9,6 +9,7 @@ namespace lumra::service::api {
 namespace json = boost::json;
 using learning::Refusal;
 using server::Access;
+using server::Runs;
 using server::Reply;
 using server::RequestContext;
 using server::http::verb;
@@ -66,16 +67,16 @@ Reply save_pace(learning::Learning& learning, RequestContext& context) {
 void add_subject_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
   const std::string base = std::string(kApiPrefix) + "/subjects/:id";
-  router.add(verb::get, base + "/topics", {Access::learner, false}, [&learning](RequestContext& context) {
+  router.add(verb::get, base + "/topics", {Access::learner}, [&learning](RequestContext& context) {
     return learning::answering([&] { return topics(learning, context); });
   });
-  router.add(verb::get, base + "/daily-plan", {Access::learner, true}, [&learning](RequestContext& context) {
+  router.add(verb::get, base + "/daily-plan", {Access::learner, Runs::queued_write}, [&learning](RequestContext& context) {
     return learning::answering([&] {
       std::int64_t subject_id = subject_of(learning, context);
       return Reply::ok(plan_of(learning, context.signed_in_user().id, subject_id));
     });
   });
-  router.add(verb::put, base + "/learning-pace", {Access::learner, true}, [&learning](RequestContext& context) {
+  router.add(verb::put, base + "/learning-pace", {Access::learner, Runs::queued_write}, [&learning](RequestContext& context) {
     return learning::answering([&] { return save_pace(learning, context); });
   });
 }

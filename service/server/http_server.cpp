@@ -95,14 +95,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     method_ = std::string(request_.method_string());
     target_ = std::string(request_.target());
     const Router& router = server_.router_;
-    if (!router.is_blocking(request_)) {
+    const Runs runs = router.runs(request_);
+    if (runs == Runs::on_network_thread) {
       Reply reply = router.handle(request_, peer_);
       return send(to_response(reply, request_.version(), request_.keep_alive()));
     }
-    // Slow handlers leave the network thread; the work guard keeps the io_context alive
-    // until the answer is back on this connection's strand.
-    asio::post(server_.blocking_, [self = shared_from_this(),
-                                   guard = asio::make_work_guard(stream_.get_executor())]() mutable {
+    // The handler leaves the network thread; the work guard keeps the io_context alive until
+    // the answer is back on this connection's strand.
+    auto& pool = runs == Runs::queued_write ? server_.writes_ : server_.long_work_;
+    asio::post(pool, [self = shared_from_this(), guard = asio::make_work_guard(stream_.get_executor())]() mutable {
       Reply reply = self->server_.router_.handle(self->request_, self->peer_);
       asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
         self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
@@ -161,9 +162,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 };
 
 namespace {
-// The blocking pool's threads mostly wait: in the database's write queue, where the more wait
-// together the more writes share one commit, or on another service. bcrypt is its one CPU user.
-unsigned blocking_threads(unsigned network_threads) { return std::max(16u, 4 * network_threads); }
+// Writers mostly wait in the database's write queue, where the more wait together the more
+// share one commit. Long work is bcrypt (CPU) or waiting on another service.
+unsigned write_threads(unsigned network_threads) { return std::max(16u, 4 * network_threads); }
+unsigned long_work_threads(unsigned network_threads) { return std::max(8u, 2 * network_threads); }
 }  // namespace
 
 HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)
@@ -172,7 +174,8 @@ HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, 
       log_(log),
       thread_count_(std::max(1u, threads)),
       io_(static_cast<int>(thread_count_)),
-      blocking_(blocking_threads(thread_count_)),
+      writes_(write_threads(thread_count_)),
+      long_work_(long_work_threads(thread_count_)),
       acceptor_(asio::make_strand(io_)) {}
 
 HttpServer::~HttpServer() {
@@ -244,7 +247,8 @@ void HttpServer::join() {
     if (thread.joinable()) thread.join();
   }
   threads_.clear();
-  blocking_.join();
+  writes_.join();
+  long_work_.join();
 }
 
 }  // namespace lumra::service::server

@@ -1,5 +1,5 @@
-// HTTPS/1.1 with keep-alive over Asio: one io_context run by one thread per core, a
-// separate pool for blocking handlers, and a graceful stop that lets requests in flight
+// HTTPS/1.1 with keep-alive over Asio: one io_context run by one thread per core, separate
+// pools for writes and for long work, and a graceful stop that lets requests in flight
 // finish while idle connections are closed.
 #pragma once
 
@@ -53,7 +53,8 @@ class HttpServer {
   AccessLog& log_;
   unsigned thread_count_;
   asio::io_context io_;
-  asio::thread_pool blocking_;
+  asio::thread_pool writes_;
+  asio::thread_pool long_work_;
   tcp::acceptor acceptor_;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};

@@ -89,9 +89,9 @@ Router::Resolved Router::resolve(http::verb method, std::string_view path) const
   return resolved;
 }
 
-bool Router::is_blocking(const Request& request) const {
+Runs Router::runs(const Request& request) const {
   auto resolved = resolve(request.method(), path_of(request.target()));
-  return resolved.route && resolved.route->options.blocking;
+  return resolved.route ? resolved.route->options.runs : Runs::on_network_thread;
 }
 
 Reply Router::handle(const Request& request, const std::string& remote_address) const {

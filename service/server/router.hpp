@@ -47,12 +47,20 @@ using Handler = std::function<Reply(RequestContext&)>;
 // Resolves a bearer token to its account, or nothing when the token is not valid.
 using Authenticator = std::function<std::optional<storage::UserRecord>(std::string_view bearer_token)>;
 
+// Where a route's handler runs. Quick reads are answered on the network thread; the rest
+// leave it, in two pools so that a queue of long work (a class signing in at once, each login
+// a bcrypt hash) never holds up a learner's answers.
+enum class Runs {
+  on_network_thread,
+  // Short writes, which mostly wait their turn in the database's write queue.
+  queued_write,
+  // Password hashing, calls to other services, assembling a study session.
+  long_work,
+};
+
 struct RouteOptions {
   Access access = Access::open;
-  // Slow work (password hashing, calls to other services) and writes (which wait their turn
-  // in the database's write queue) run on the blocking pool, so they never hold up the
-  // network threads.
-  bool blocking = false;
+  Runs runs = Runs::on_network_thread;
 };
 
 class Router {
@@ -63,7 +71,7 @@ class Router {
   // Told about handler failures that became a 500, so they are not lost.
   void on_error(std::function<void(const std::string&)> report) { report_error_ = std::move(report); }
 
-  bool is_blocking(const Request& request) const;
+  Runs runs(const Request& request) const;
   Reply handle(const Request& request, const std::string& remote_address) const;
 
  private:

@@ -16,7 +16,9 @@ WalCheckpointer::~WalCheckpointer() {
   thread_.join();
 }
 
-void WalCheckpointer::watch(sqlite3* connection) { sqlite3_wal_hook(connection, &WalCheckpointer::on_commit, this); }
+void WalCheckpointer::watch(sqlite3* connection) {
+  sqlite3_wal_hook(connection, &WalCheckpointer::on_commit, this);
+}
 
 int WalCheckpointer::on_commit(void* self, sqlite3*, const char*, int pages) {
   auto& checkpointer = *static_cast<WalCheckpointer*>(self);
@@ -39,7 +41,8 @@ void WalCheckpointer::run() {
       pending_ = false;
     }
     if (!db) {
-      if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         db = nullptr;
         continue;  // the commit after the next one asks again

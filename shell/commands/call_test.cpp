@@ -15,7 +15,8 @@ Repeats repeats_of(const std::string& message) {
 
 std::string many_keys(int count, const std::string& last) {
   std::string object = "{";
-  for (int i = 0; i < count; ++i) object += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  for (int i = 0; i < count; ++i)
+    object += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   return object + "\"" + last + "\":0}";
 }
 
@@ -36,7 +37,8 @@ TEST(RepeatedKeys, FoundWhereTheyAreAndNowhereElse) {
       // Past the few-keys search.
       {R"({"cmd":"c","args":)" + many_keys(40, "k7") + "}", {{"/args", "k7"}}},
       {R"({"cmd":"c","args":)" + many_keys(40, "k40") + "}", {}},
-      {R"({"cmd":"c","args":{"h":{"a":1,"a":2,"b":1,"b":2}}})", {{"/args/h", "a"}, {"/args/h", "b"}}},
+      {R"({"cmd":"c","args":{"h":{"a":1,"a":2,"b":1,"b":2}}})",
+       {{"/args/h", "a"}, {"/args/h", "b"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(repeats_of(c.message), c.expected) << c.message;
 }

@@ -33,7 +33,8 @@ TEST(ApiResponseRecord, EveryByteValueReadsBackAsItself) {
   const auto parsed = boost::json::parse(serialize(response));
   const auto& body = parsed.at("body").as_array();
   ASSERT_EQ(body.size(), response.body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) EXPECT_EQ(body[i].as_int64(), response.body[i]) << "at " << i;
+  for (std::size_t i = 0; i < body.size(); ++i)
+    EXPECT_EQ(body[i].as_int64(), response.body[i]) << "at " << i;
 }
 
 }  // namespace

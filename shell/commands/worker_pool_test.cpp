@@ -72,9 +72,11 @@ TEST_P(WorkerPoolTest, JoinFinishesQueuedTasksAndLaterPostsAreDropped) {
   EXPECT_EQ(ran.load(), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Watch, WorkerPoolTest, ::testing::Values(0us, 250us), [](const auto& info) {
-  return info.param.count() ? std::string("Watching") : std::string("ParkingAtOnce");
-});
+INSTANTIATE_TEST_SUITE_P(Watch, WorkerPoolTest, ::testing::Values(0us, 250us),
+                         [](const auto& info) {
+                           return info.param.count() ? std::string("Watching")
+                                                     : std::string("ParkingAtOnce");
+                         });
 
 }  // namespace
 }  // namespace lumra::shell

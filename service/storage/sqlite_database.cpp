@@ -199,32 +199,32 @@ void SqliteDatabase::release(std::unique_ptr<Connection> connection) {
   idle_.push_back(std::move(connection));
 }
 
-// A write outside a transaction still queues with the others, so no thread of this process
-// ever waits for the write lock in SQLite's sleeping busy handler.
 std::vector<Row> SqliteDatabase::query(std::string_view sql, const std::vector<Value>& params) {
   std::vector<Row> rows;
-  {
-    Lease connection(*this);
-    if (joined(this) || connection->read_only(sql)) {
-      connection->run(sql, params, &rows);
-      return rows;
-    }
-  }
-  transaction([&] { rows = query(sql, params); });
+  run_statement(sql, [&](Connection& connection) { connection.run(sql, params, &rows); });
   return rows;
 }
 
 std::int64_t SqliteDatabase::execute(std::string_view sql, const std::vector<Value>& params) {
   std::int64_t changes = 0;
+  run_statement(sql, [&](Connection& connection) {
+    connection.run(sql, params, nullptr);
+    changes = sqlite3_changes64(connection.db);
+  });
+  return changes;
+}
+
+// A write outside a transaction still queues with the others, so no thread of this process
+// ever waits for the write lock in SQLite's sleeping busy handler.
+void SqliteDatabase::run_statement(std::string_view sql, const std::function<void(Connection&)>& step) {
   {
     Lease connection(*this);
-    if (joined(this) || connection->read_only(sql)) {
-      connection->run(sql, params, nullptr);
-      return sqlite3_changes64(connection->db);
-    }
+    if (joined(this) || connection->read_only(sql)) return step(*connection);
   }
-  transaction([&] { changes = execute(sql, params); });
-  return changes;
+  transaction([&] {
+    Lease connection(*this);
+    step(*connection);
+  });
 }
 
 namespace {

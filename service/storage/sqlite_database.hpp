@@ -37,6 +37,8 @@ class SqliteDatabase final : public Database {
   class Lease;
   struct QueuedWork;
   std::unique_ptr<Connection> open_connection();
+  // Runs one statement; a writing one outside a transaction goes through the write queue.
+  void run_statement(std::string_view sql, const std::function<void(Connection&)>& step);
   void write_batch(const std::vector<QueuedWork*>& batch);
   std::unique_ptr<Connection> acquire();
   void release(std::unique_ptr<Connection> connection);

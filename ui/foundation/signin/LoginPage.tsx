@@ -6,6 +6,7 @@ import { googleFailureText } from './failureText';
 import { GoogleSignInPart } from './GoogleSignInPart';
 import { googleDesktopSignIn } from './googleDesktopSignIn';
 import { safeRedirectPath } from './safeRedirectPath';
+import { useAttempt } from './useAttempt';
 
 export function LoginPage() {
   const { login, loginWithGoogle } = useRequiredAuth();
@@ -18,34 +19,28 @@ export function LoginPage() {
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
-  const [submitting, setSubmitting] = useState(false);
-  const [googleBusy, setGoogleBusy] = useState(false);
+  const [submitting, attemptSubmit] = useAttempt(setError);
+  const [googleBusy, attemptGoogle] = useAttempt(setError);
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
-    setError('');
-    setSubmitting(true);
-    try {
-      await login(email, password);
-      navigate(target, { replace: true });
-    } catch (failure) {
-      setError(serviceMessage(failure) || 'Email atau kata sandi tidak cocok.');
-    } finally {
-      setSubmitting(false);
-    }
+    void attemptSubmit(
+      async () => {
+        await login(email, password);
+        navigate(target, { replace: true });
+      },
+      (failure) => serviceMessage(failure) || 'Email atau kata sandi tidak cocok.',
+    );
   }
 
-  async function google() {
-    setError('');
-    setGoogleBusy(true);
-    try {
-      await loginWithGoogle(googleDesktopSignIn);
-      navigate(target, { replace: true });
-    } catch (failure) {
-      setError(googleFailureText(failure, 'Masuk lewat Google gagal. Coba lagi.'));
-    } finally {
-      setGoogleBusy(false);
-    }
+  function google() {
+    void attemptGoogle(
+      async () => {
+        await loginWithGoogle(googleDesktopSignIn);
+        navigate(target, { replace: true });
+      },
+      (failure) => googleFailureText(failure, 'Masuk lewat Google gagal. Coba lagi.'),
+    );
   }
 
   const registerLink = target === '/' ? '/register' : `/register?redirect=${encodeURIComponent(target)}`;

@@ -6,6 +6,7 @@ import { googleFailureText } from './failureText';
 import { GoogleSignInPart } from './GoogleSignInPart';
 import { googleDesktopSignIn } from './googleDesktopSignIn';
 import { safeRedirectPath } from './safeRedirectPath';
+import { useAttempt } from './useAttempt';
 
 export function RegisterPage() {
   const { register, login, loginWithGoogle } = useRequiredAuth();
@@ -17,35 +18,29 @@ export function RegisterPage() {
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
-  const [submitting, setSubmitting] = useState(false);
-  const [googleBusy, setGoogleBusy] = useState(false);
+  const [submitting, attemptSubmit] = useAttempt(setError);
+  const [googleBusy, attemptGoogle] = useAttempt(setError);
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
-    setError('');
-    setSubmitting(true);
-    try {
-      await register(name, email, password);
-      await login(email, password);
-      navigate(target);
-    } catch (failure) {
-      setError(serviceMessage(failure) || 'Pendaftaran gagal. Coba lagi.');
-    } finally {
-      setSubmitting(false);
-    }
+    void attemptSubmit(
+      async () => {
+        await register(name, email, password);
+        await login(email, password);
+        navigate(target);
+      },
+      (failure) => serviceMessage(failure) || 'Pendaftaran gagal. Coba lagi.',
+    );
   }
 
-  async function google() {
-    setError('');
-    setGoogleBusy(true);
-    try {
-      await loginWithGoogle(googleDesktopSignIn);
-      navigate(target);
-    } catch (failure) {
-      setError(googleFailureText(failure, 'Pendaftaran lewat Google gagal. Coba lagi atau pakai formulir di atas.'));
-    } finally {
-      setGoogleBusy(false);
-    }
+  function google() {
+    void attemptGoogle(
+      async () => {
+        await loginWithGoogle(googleDesktopSignIn);
+        navigate(target);
+      },
+      (failure) => googleFailureText(failure, 'Pendaftaran lewat Google gagal. Coba lagi atau pakai formulir di atas.'),
+    );
   }
 
   const loginLink = target === '/' ? '/login' : `/login?redirect=${encodeURIComponent(target)}`;

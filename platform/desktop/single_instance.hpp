@@ -1,5 +1,6 @@
-// One running copy per user and application: the first launch listens on a Unix-domain socket
-// in the user's runtime folder; a later launch finds it, asks it to come forward and leaves.
+// One running copy per user and application: the launch that holds the lock file listens on a
+// Unix-domain socket in the user's runtime folder; a later launch finds it, asks it to come
+// forward and leaves.
 #pragma once
 
 #include <filesystem>
@@ -23,15 +24,18 @@ class SingleInstance {
 
   Role role() const { return role_; }
 
-  // $XDG_RUNTIME_DIR/<identifier>.instance, or a per-user name under /tmp without one.
+  // $XDG_RUNTIME_DIR/<identifier>.instance, or a per-user name under /tmp without one; the lock
+  // file sits beside it with the extension .lock.
   static std::filesystem::path socket_path(const std::string& identifier);
 
  private:
-  SingleInstance(Role role, int fd, std::filesystem::path path, std::function<void()> on_activate);
+  SingleInstance(Role role, int fd, int lock_fd, std::filesystem::path path,
+                 std::function<void()> on_activate);
   static int on_readable(int fd, unsigned condition, void* self);
 
   Role role_;
   int fd_ = -1;
+  int lock_fd_ = -1;
   unsigned source_ = 0;
   std::filesystem::path path_;
   std::function<void()> on_activate_;

@@ -1,20 +1,21 @@
 #include "platform/desktop/single_instance.hpp"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace lumra::platform {
 namespace {
@@ -31,7 +32,8 @@ class SingleInstanceTest : public ::testing::Test {
   // Runs the default main context until the condition holds or a second has passed.
   static bool spin_until(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      g_main_context_iteration(nullptr, FALSE);
     return done();
   }
 
@@ -45,7 +47,8 @@ TEST_F(SingleInstanceTest, LaterLaunchActivatesTheFirstAndStepsAside) {
   EXPECT_EQ((*first)->role(), SingleInstance::Role::first);
 
   for (int launch = 1; launch <= 2; ++launch) {
-    auto later = SingleInstance::acquire("id.lumra.test", [] { FAIL() << "a later launch never activates"; });
+    auto later = SingleInstance::acquire("id.lumra.test",
+                                         [] { FAIL() << "a later launch never activates"; });
     ASSERT_TRUE(later.ok()) << later.error();
     EXPECT_EQ((*later)->role(), SingleInstance::Role::handed_over);
     EXPECT_TRUE(spin_until([&] { return activations == launch; })) << "launch " << launch;
@@ -94,7 +97,9 @@ TEST_F(SingleInstanceTest, LaunchesStartedTogetherElectExactlyOneFirst) {
     if (child == 0) {
       close(pipes[0]);
       auto guard = SingleInstance::acquire("id.lumra.race", [] {});
-      const char role = !guard.ok() ? 'e' : (*guard)->role() == SingleInstance::Role::first ? 'f' : 'h';
+      const char role = !guard.ok()                                       ? 'e'
+                        : (*guard)->role() == SingleInstance::Role::first ? 'f'
+                                                                          : 'h';
       (void)!write(pipes[1], &role, 1);
       if (role == 'f') g_usleep(1500 * 1000);  // stay up while the others look for it
       _exit(0);
@@ -109,6 +114,47 @@ TEST_F(SingleInstanceTest, LaunchesStartedTogetherElectExactlyOneFirst) {
   for (pid_t child : children) waitpid(child, nullptr, 0);
   std::sort(roles.begin(), roles.end());
   EXPECT_EQ(roles, "fhhhhh");
+}
+
+TEST_F(SingleInstanceTest, ALaunchWaitsForAFirstThatHoldsTheLockButIsNotListeningYet) {
+  const auto path = SingleInstance::socket_path("id.lumra.test");
+  auto lock_path = path;
+  lock_path.replace_extension(".lock");
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A first instance still busy starting: the lock is taken well before its socket listens.
+    const int lock = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) _exit(1);
+    (void)!write(pipes[1], "L", 1);
+    g_usleep(300 * 1000);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0)
+      _exit(1);
+    const int client = accept(fd, nullptr, nullptr);
+    char word[16] = {};
+    const ssize_t got = recv(client, word, sizeof word - 1, MSG_WAITALL);
+    (void)!write(pipes[1], word, got > 0 ? std::size_t(got) : 0);
+    _exit(0);
+  }
+  close(pipes[1]);
+  char locked = 0;
+  ASSERT_EQ(read(pipes[0], &locked, 1), 1);
+
+  auto later = SingleInstance::acquire("id.lumra.test", [] {});
+  ASSERT_TRUE(later.ok()) << later.error();
+  EXPECT_EQ((*later)->role(), SingleInstance::Role::handed_over);
+  std::string received;
+  char c;
+  while (read(pipes[0], &c, 1) == 1) received += c;
+  close(pipes[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(received, "activate\n");
 }
 
 TEST_F(SingleInstanceTest, NeverRemovesAFileThatIsNotASocket) {

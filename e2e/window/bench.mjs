@@ -1,7 +1,9 @@
 // Window benchmark, run under Xvfb: start-up time to the page's script, memory of the process
 // tree after load, the stripped executable's size and the bundle's decompression time, each the
-// median of five runs next to its goal.
-import { execFileSync } from "node:child_process";
+// median of five runs next to its goal. Start-up and memory are also measured, in alternate
+// runs, for a bare WebKitGTK window with the same view settings: the floor any window built on
+// WebKitGTK stands on here, so what lumra-desktop adds shows apart from what the platform costs.
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -23,6 +25,8 @@ function processStartEpochMs(pid) {
   return bootEpochMs + (startTicks * 1000) / TICKS_PER_SECOND;
 }
 
+const bareBinary = process.env.LUMRA_BARE_WEBKIT_BIN;
+
 function pssKiB(pid) {
   try {
     const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
@@ -30,6 +34,11 @@ function pssKiB(pid) {
   } catch {
     return 0;
   }
+}
+
+function treePss(pid) {
+  const perProcess = processTree(pid).map((p) => [path.basename(commandOf(p)), pssKiB(p) / 1024]);
+  return { pssMiB: perProcess.reduce((sum, [, mib]) => sum + mib, 0), perProcess };
 }
 
 async function oneRun() {
@@ -46,13 +55,10 @@ async function oneRun() {
     const app = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
     const startedAt = processStartEpochMs(app);
     await new Promise((r) => setTimeout(r, 5000));
-    const tree = processTree(app);
-    const perProcess = tree.map((pid) => [path.basename(commandOf(pid)), pssKiB(pid) / 1024]);
     return {
       toScriptMs: timing.scriptRan - startedAt,
       toNavigationMs: timing.navigationStart - startedAt,
-      pssMiB: perProcess.reduce((sum, [, mib]) => sum + mib, 0),
-      perProcess,
+      ...treePss(app),
     };
   } finally {
     await driver.stop();
@@ -60,8 +66,40 @@ async function oneRun() {
   }
 }
 
+// The bare window reports its page's timing on its standard output.
+async function bareRun() {
+  const home = privateEnv();
+  const child = spawn(bareBinary, [path.join(home.root, "profile")], { env: home.env, stdio: ["ignore", "pipe", "ignore"] });
+  try {
+    const line = await new Promise((resolve, reject) => {
+      let out = "";
+      const timer = setTimeout(() => reject(new Error("the bare WebKitGTK window did not run its script")), 30000);
+      child.stdout.on("data", (chunk) => {
+        out += chunk;
+        if (out.includes("\n")) {
+          clearTimeout(timer);
+          resolve(out.split("\n")[0]);
+        }
+      });
+      child.once("exit", () => reject(new Error("the bare WebKitGTK window ended early")));
+    });
+    const [scriptRan, navigationStart] = line.split(" ").slice(2).map(Number);
+    const startedAt = processStartEpochMs(child.pid);
+    await new Promise((r) => setTimeout(r, 5000));
+    return { toScriptMs: scriptRan - startedAt, toNavigationMs: navigationStart - startedAt, ...treePss(child.pid) };
+  } finally {
+    child.kill("SIGTERM");
+    await new Promise((r) => (child.exitCode === null ? child.once("exit", r) : r()));
+    fs.rmSync(home.root, { recursive: true, force: true });
+  }
+}
+
 const runs = [];
-for (let i = 0; i < RUNS; ++i) runs.push(await oneRun());
+const bareRuns = [];
+for (let i = 0; i < RUNS; ++i) {
+  runs.push(await oneRun());
+  if (bareBinary) bareRuns.push(await bareRun());
+}
 
 const stripped = path.join(os.tmpdir(), `lumra-desktop-stripped-${process.pid}`);
 execFileSync("strip", ["-o", stripped, desktopBinary]);
@@ -86,3 +124,18 @@ for (const [name, value, goal] of rows) {
   console.log(`${name.padEnd(40)} ${value.toFixed(2).padStart(10)}   goal <= ${String(goal).padEnd(5)} ratio ${(value / goal).toFixed(2)}`);
 }
 console.log(`per run (ms to script): ${runs.map((r) => r.toScriptMs).join(", ")}`);
+if (bareRuns.length) {
+  console.log("");
+  console.log(`bare WebKitGTK window, same view settings, alternate runs (process tree of the first: ${bareRuns[0].perProcess.map(([n, m]) => `${n} ${m.toFixed(1)} MiB`).join(", ")})`);
+  const pairs = [
+    ["start to page script (ms)", (r) => r.toScriptMs],
+    ["  of which start to navigation (ms)", (r) => r.toNavigationMs],
+    ["process tree PSS 5 s after load (MiB)", (r) => r.pssMiB],
+  ];
+  for (const [name, pick] of pairs) {
+    const ours = median(runs.map(pick));
+    const floor = median(bareRuns.map(pick));
+    console.log(`${name.padEnd(40)} lumra-desktop ${ours.toFixed(1).padStart(8)}   bare ${floor.toFixed(1).padStart(8)}   ratio ${(ours / floor).toFixed(2)}`);
+  }
+  console.log(`per bare run (ms to script): ${bareRuns.map((r) => r.toScriptMs).join(", ")}`);
+}

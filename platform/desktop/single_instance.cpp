@@ -109,10 +109,10 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::acquire(const std::strin
 
   // The lock says who is first. The kernel drops it with its holder, so a socket file left by a
   // crashed instance is never taken for a running one, and no launch waits to find that out.
+  auto lock = open_lock(lock_path);
+  if (!lock) return fail(lock.error());
   const auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
   for (;;) {
-    auto lock = open_lock(lock_path);
-    if (!lock) return fail(lock.error());
     if (flock(*lock, LOCK_EX | LOCK_NB) == 0) {
       auto listener = listen_at(path, address);
       if (!listener) {
@@ -123,16 +123,21 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::acquire(const std::strin
           new SingleInstance(Role::first, *listener, *lock, path, std::move(on_activate)));
     }
     const int error = errno;
-    close(*lock);
-    if (error != EWOULDBLOCK)
+    if (error != EWOULDBLOCK) {
+      close(*lock);
       return fail(std::string("single-instance lock: ") + std::strerror(error));
+    }
     // Held: the first instance is running, or has just started and is about to listen, or is
     // closing (then the lock comes free and this launch becomes the first).
-    if (hand_over(address))
+    if (hand_over(address)) {
+      close(*lock);
       return std::unique_ptr<SingleInstance>(
           new SingleInstance(Role::handed_over, -1, -1, path, nullptr));
-    if (std::chrono::steady_clock::now() >= deadline)
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      close(*lock);
       return fail("the running instance does not answer on " + path.string());
+    }
     g_usleep(10 * 1000);
   }
 }

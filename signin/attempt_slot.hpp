@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/core/result.hpp"
-#include "signin/unique_fd.hpp"
+#include "platform/core/unique_fd.hpp"
 
 namespace lumra::oauth {
 
@@ -27,7 +27,7 @@ struct PendingOAuth {
   std::string attempt_id;
   std::string client_id;
   Clock::time_point deadline;
-  UniqueFd listener;
+  platform::UniqueFd listener;
   std::uint16_t port = 0;
 };
 

@@ -81,7 +81,7 @@ class ConnectionSource : public ByteSource {
 // Closing a socket with unread input makes Linux send a reset, which can make the browser
 // drop the answer it was just sent. Whatever has already arrived is read away first, without
 // waiting for more.
-void close_gently(UniqueFd& connection) {
+void close_gently(platform::UniqueFd& connection) {
   ::shutdown(connection.get(), SHUT_WR);
   char sink[4096];
   for (int round = 0; round < 16; ++round) {
@@ -91,7 +91,7 @@ void close_gently(UniqueFd& connection) {
 }
 
 // Reads, judges and answers one connection.
-Verdict serve(UniqueFd& connection, std::string_view expected_state, milliseconds timeout) {
+Verdict serve(platform::UniqueFd& connection, std::string_view expected_state, milliseconds timeout) {
   set_timeouts(connection.get(), timeout);
   ConnectionSource source(connection.get(), Clock::now() + timeout);
   auto request_line = read_request_head(source);
@@ -103,7 +103,7 @@ Verdict serve(UniqueFd& connection, std::string_view expected_state, millisecond
 
 }  // namespace
 
-Result<std::string> listen_for_callback(UniqueFd listener, std::string_view expected_state,
+Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string_view expected_state,
                                         Clock::time_point deadline) {
   auto finish = [&](Result<std::string> outcome) {
     listener.reset();
@@ -114,7 +114,7 @@ Result<std::string> listen_for_callback(UniqueFd listener, std::string_view expe
   for (;;) {
     if (Clock::now() >= deadline) return finish(fail(std::string(kTimedOut)));
 
-    UniqueFd connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    platform::UniqueFd connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!connection.valid()) {
       int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK) {

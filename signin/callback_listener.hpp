@@ -8,7 +8,7 @@
 
 #include "platform/core/result.hpp"
 #include "signin/attempt_slot.hpp"
-#include "signin/unique_fd.hpp"
+#include "platform/core/unique_fd.hpp"
 
 namespace lumra::oauth {
 
@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds kConnectionTimeout{3000};
 
 // Blocks its thread until it has the code (returned) or a failure sentence. `listener` is
 // closed before it returns, on every path.
-Result<std::string> listen_for_callback(UniqueFd listener, std::string_view expected_state,
+Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string_view expected_state,
                                         Clock::time_point deadline);
 
 }  // namespace lumra::oauth

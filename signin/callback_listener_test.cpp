@@ -239,12 +239,12 @@ TEST(CallbackListener, ASocketThatCannotListenEndsWithTheReceiveFailure) {
   ::close(pipe_ends[1]);
   struct Case {
     const char* name;
-    UniqueFd fd;
+    platform::UniqueFd fd;
   };
   Case cases[] = {
-      {"no descriptor", UniqueFd()},
-      {"socket not listening", UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))},
-      {"not a socket", UniqueFd(pipe_ends[0])},
+      {"no descriptor", platform::UniqueFd()},
+      {"socket not listening", platform::UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))},
+      {"not a socket", platform::UniqueFd(pipe_ends[0])},
   };
   for (auto& c : cases) {
     auto outcome = listen_for_callback(std::move(c.fd), kState, Clock::now() + 5s);

@@ -6,8 +6,8 @@
 
 namespace lumra::oauth {
 
-Result<UniqueFd> bind_loopback_listener() {
-  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+Result<platform::UniqueFd> bind_loopback_listener() {
+  platform::UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -19,7 +19,7 @@ Result<UniqueFd> bind_loopback_listener() {
   return fd;
 }
 
-Result<std::uint16_t> listener_port(const UniqueFd& listener) {
+Result<std::uint16_t> listener_port(const platform::UniqueFd& listener) {
   sockaddr_in address{};
   socklen_t size = sizeof address;
   if (::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0 ||

@@ -54,14 +54,13 @@ bool hand_over(const sockaddr_un& address) {
 
 // Never follows a link and accepts only a plain file of our own: under a shared /tmp another
 // user could have put something at the name first.
-Result<int> open_lock(const std::filesystem::path& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return fail("single-instance lock " + path.string() + ": " + std::strerror(errno));
+Result<UniqueFd> open_lock(const std::filesystem::path& path) {
+  UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.valid())
+    return fail("single-instance lock " + path.string() + ": " + std::strerror(errno));
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
-    close(fd);
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())
     return fail("single-instance lock is held by something else: " + path.string());
-  }
   return fd;
 }
 
@@ -113,42 +112,32 @@ Result<std::unique_ptr<SingleInstance>> SingleInstance::acquire(const std::strin
   if (!lock) return fail(lock.error());
   const auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
   for (;;) {
-    if (flock(*lock, LOCK_EX | LOCK_NB) == 0) {
+    if (flock(lock->get(), LOCK_EX | LOCK_NB) == 0) {
       auto listener = listen_at(path, address);
-      if (!listener) {
-        close(*lock);
-        return fail(listener.error());
-      }
-      return std::unique_ptr<SingleInstance>(
-          new SingleInstance(Role::first, *listener, *lock, path, std::move(on_activate)));
+      if (!listener) return fail(listener.error());
+      return std::unique_ptr<SingleInstance>(new SingleInstance(
+          Role::first, *listener, std::move(*lock), path, std::move(on_activate)));
     }
-    const int error = errno;
-    if (error != EWOULDBLOCK) {
-      close(*lock);
-      return fail(std::string("single-instance lock: ") + std::strerror(error));
-    }
+    if (errno != EWOULDBLOCK)
+      return fail(std::string("single-instance lock: ") + std::strerror(errno));
     // Held: the first instance is running, or has just started and is about to listen, or is
     // closing (then the lock comes free and this launch becomes the first).
-    if (hand_over(address)) {
-      close(*lock);
+    if (hand_over(address))
       return std::unique_ptr<SingleInstance>(
-          new SingleInstance(Role::handed_over, -1, -1, path, nullptr));
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      close(*lock);
+          new SingleInstance(Role::handed_over, -1, UniqueFd(), path, nullptr));
+    if (std::chrono::steady_clock::now() >= deadline)
       return fail("the running instance does not answer on " + path.string());
-    }
     g_usleep(10 * 1000);
   }
 }
 
-SingleInstance::SingleInstance(Role role, int fd, int lock_fd, std::filesystem::path path,
+SingleInstance::SingleInstance(Role role, int fd, UniqueFd lock, std::filesystem::path path,
                                std::function<void()> on_activate)
     : role_(role),
       fd_(fd),
-      lock_fd_(lock_fd),
       path_(std::move(path)),
-      on_activate_(std::move(on_activate)) {
+      on_activate_(std::move(on_activate)),
+      lock_(std::move(lock)) {
   if (fd_ >= 0)
     source_ = g_unix_fd_add(
         fd_, G_IO_IN, reinterpret_cast<GUnixFDSourceFunc>(&SingleInstance::on_readable), this);
@@ -160,8 +149,6 @@ SingleInstance::~SingleInstance() {
     close(fd_);
     unlink(path_.c_str());
   }
-  // Released last: a launch that takes the lock next must not see its new socket removed by us.
-  if (lock_fd_ >= 0) close(lock_fd_);
 }
 
 int SingleInstance::on_readable(int fd, unsigned, void* data) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/result.hpp"
+#include "platform/core/unique_fd.hpp"
 
 namespace lumra::platform {
 
@@ -29,16 +30,18 @@ class SingleInstance {
   static std::filesystem::path socket_path(const std::string& identifier);
 
  private:
-  SingleInstance(Role role, int fd, int lock_fd, std::filesystem::path path,
+  SingleInstance(Role role, int fd, UniqueFd lock, std::filesystem::path path,
                  std::function<void()> on_activate);
   static int on_readable(int fd, unsigned condition, void* self);
 
   Role role_;
   int fd_ = -1;
-  int lock_fd_ = -1;
   unsigned source_ = 0;
   std::filesystem::path path_;
   std::function<void()> on_activate_;
+  // Declared last so it is released last: a launch that takes the lock next must not see its
+  // new socket removed by us.
+  UniqueFd lock_;
 };
 
 }  // namespace lumra::platform

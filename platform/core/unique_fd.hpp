@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace lumra::oauth {
+namespace lumra::platform {
 
 class UniqueFd {
  public:
@@ -33,4 +33,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace lumra::oauth
+}  // namespace lumra::platform

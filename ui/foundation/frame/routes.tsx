@@ -1,35 +1,36 @@
-// The route table. Screens of the learning and content areas take the place of
-// `NotFoundPage` here as they land.
+// The route table. Screens still to come answer with `ComingSoonPage`: their
+// addresses are valid, only the page is not there yet.
 import { Route } from 'react-router';
 import { AccountPage } from '../account/AccountPage';
 import { DeletionPendingPage } from '../account/DeletionPendingPage';
 import { LoginPage } from '../signin/LoginPage';
 import { RegisterPage } from '../signin/RegisterPage';
+import { CatalogPage } from '../../learning/catalog/CatalogPage';
+import { Dashboard } from '../../learning/home/Dashboard';
+import { Welcome } from '../../learning/home/Welcome';
+import { StudySession } from '../../learning/study/StudySession';
+import { SubjectPage } from '../../learning/subject/SubjectPage';
+import { ComingSoonPage } from './ComingSoonPage';
 import { DesktopLayout } from './DesktopLayout';
 import { HomeRoute } from './HomeRoute';
 import { NotFoundPage } from './NotFoundPage';
 import { RequireSignIn } from './RequireSignIn';
 
-const Welcome = NotFoundPage;
-const Dashboard = NotFoundPage;
-const Catalog = NotFoundPage;
-const SubjectPage = NotFoundPage;
-const StudySession = NotFoundPage;
-const Collections = NotFoundPage;
-const Collection = NotFoundPage;
-const Versus = NotFoundPage;
-const SubjectLanding = NotFoundPage;
-const ArticleIndex = NotFoundPage;
-const PracticeSetArticle = NotFoundPage;
-const GuideArticle = NotFoundPage;
-const InfoPage = NotFoundPage;
+const Collections = ComingSoonPage;
+const Collection = ComingSoonPage;
+const Versus = ComingSoonPage;
+const SubjectLanding = ComingSoonPage;
+const ArticleIndex = ComingSoonPage;
+const PracticeSetArticle = ComingSoonPage;
+const GuideArticle = ComingSoonPage;
+const InfoPage = ComingSoonPage;
 
 export const appRoutes = (
   <Route path="/" element={<DesktopLayout />}>
     <Route path="login" element={<LoginPage />} />
     <Route path="register" element={<RegisterPage />} />
     <Route index element={<HomeRoute dashboard={<Dashboard />} welcome={<Welcome />} />} />
-    <Route path="katalog" element={<Catalog />} />
+    <Route path="katalog" element={<CatalogPage />} />
     <Route path="settings" element={<RequireSignIn><AccountPage /></RequireSignIn>} />
     <Route path="account" element={<RequireSignIn><AccountPage /></RequireSignIn>} />
     <Route path="account/deletion-pending" element={<RequireSignIn><DeletionPendingPage /></RequireSignIn>} />

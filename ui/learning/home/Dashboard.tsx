@@ -1,0 +1,181 @@
+import { CalendarClock, Flame, Layers, Library, RefreshCw, Sparkles } from 'lucide-react';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { Link } from 'react-router';
+import { apiClient } from '../../foundation/apiClient';
+import { useRequiredAuth } from '../../foundation/auth/AuthProvider';
+import { SafeContent } from '../../foundation/content/SafeContent';
+import { serviceMessage } from '../../foundation/serviceMessage';
+import { SubjectBrowser } from '../catalog/SubjectBrowser';
+import type { Subject } from '../catalog/subjects';
+
+interface Activity {
+  card_stem?: string;
+  rating?: number;
+  xp?: number;
+}
+
+export interface DashboardRecord {
+  subjects?: Subject[];
+  recent_activity?: Activity[];
+  current_streak?: number | null;
+  total_xp?: number | null;
+}
+
+const DASHBOARD_FAILED = 'Dashboard belum dapat dimuat. Coba lagi.';
+const grouping = new Intl.NumberFormat('id-ID');
+
+export function firstName(name: unknown): string {
+  const first = typeof name === 'string' ? name.trim().split(/\s+/)[0] : '';
+  return first || 'kembali';
+}
+
+/** The signed-in home: summary tiles, the learner's subjects, recent reviews and what is due. */
+export function Dashboard() {
+  const { user } = useRequiredAuth();
+  const [record, setRecord] = useState<DashboardRecord | null>(null);
+  const [error, setError] = useState('');
+  const current = useRef(0);
+
+  const refresh = useCallback(async () => {
+    const run = ++current.current;
+    setError('');
+    try {
+      const result = await apiClient.get<DashboardRecord>('/dashboard');
+      if (run === current.current) setRecord(result.data?.data ?? {});
+    } catch (failure) {
+      if (run === current.current) setError(serviceMessage(failure) || DASHBOARD_FAILED);
+    }
+  }, []);
+
+  useEffect(() => {
+    void refresh();
+    return () => {
+      current.current += 1;
+    };
+  }, [refresh]);
+
+  const subjects = Array.isArray(record?.subjects) ? record.subjects : [];
+  const activity = Array.isArray(record?.recent_activity) ? record.recent_activity : [];
+  const due = subjects.filter((subject) => (subject.cards_due ?? 0) > 0);
+
+  return (
+    <section className="learning-page dashboard">
+      <header className="page-heading with-actions">
+        <div>
+          <p className="eyebrow">RINGKASAN BELAJAR</p>
+          <h1>Selamat datang, {firstName(user?.name)}</h1>
+          <p className="lede">Materi dan progres Anda, dalam satu ruang kerja.</p>
+        </div>
+        <button type="button" onClick={() => void refresh()}>
+          <RefreshCw size={16} aria-hidden="true" /> Perbarui
+        </button>
+      </header>
+
+      {error ? (
+        <div className="alert alert-danger" role="alert">
+          <span>{error}</span>
+          <button type="button" onClick={() => void refresh()}>
+            Coba lagi
+          </button>
+        </div>
+      ) : !record ? (
+        <div className="inline-loader" role="status">
+          <span className="spinner" aria-hidden="true" />
+          <span>Memuat ruang belajar…</span>
+        </div>
+      ) : (
+        <>
+          <div className="summary-tiles">
+            <div className="summary-tile">
+              <Flame size={20} aria-hidden="true" />
+              <span className="summary-label">Rangkaian belajar</span>
+              <strong>{record.current_streak ?? 0}</strong> <span>hari</span>
+            </div>
+            <div className="summary-tile">
+              <Sparkles size={20} aria-hidden="true" />
+              <span className="summary-label">Total XP akun</span>
+              <strong>{grouping.format(Number(record.total_xp ?? 0) || 0)}</strong> <span>XP</span>
+            </div>
+            <div className="summary-tile">
+              <Library size={20} aria-hidden="true" />
+              <span className="summary-label">Pelajaran tersedia</span>
+              <strong>{subjects.length}</strong> <span>pelajaran</span>
+            </div>
+          </div>
+
+          <div className="dashboard-columns">
+            <div className="dashboard-main">
+              <div className="section-heading">
+                <div>
+                  <h2>Pelajaran Anda</h2>
+                  <p className="muted">Jadwal dan progres ditampilkan per pelajaran.</p>
+                </div>
+                <Link to="/katalog">Buka katalog</Link>
+              </div>
+              <SubjectBrowser subjects={subjects} user={user} />
+
+              <div className="panel activity-panel">
+                <div className="section-heading">
+                  <h2>Aktivitas hafalan terakhir</h2>
+                  <span className="muted">{activity.length} aktivitas</span>
+                </div>
+                {activity.length === 0 ? (
+                  <div className="empty-state">
+                    <h3>Belum ada aktivitas hafalan</h3>
+                    <p className="muted">Riwayat akan muncul setelah Anda menyelesaikan ulasan.</p>
+                  </div>
+                ) : (
+                  <ul className="activity-list">
+                    {activity.map((entry, index) => {
+                      const remembered = (entry.rating ?? 0) >= 2;
+                      return (
+                        <li key={index} className="activity-row">
+                          <span className={remembered ? 'activity-dot activity-success' : 'activity-dot'} aria-hidden="true" />
+                          {/* Formulas stay as plain text in a one-line list. */}
+                          <SafeContent as="span" className="activity-stem" content={String(entry.card_stem ?? '').replaceAll('$', '')} />
+                          <span className="activity-verdict">{remembered ? 'Diingat' : 'Perlu diulang'}</span>
+                          <span className="activity-xp">+{entry.xp ?? 0} XP</span>
+                        </li>
+                      );
+                    })}
+                  </ul>
+                )}
+              </div>
+            </div>
+
+            <aside className="dashboard-side" aria-label="Jadwal ulasan">
+              <div className="panel">
+                <p className="eyebrow">JADWAL ULASAN</p>
+                <h2>Menunggu Anda</h2>
+                {due.length === 0 ? (
+                  <div className="empty-state compact">
+                    <CalendarClock size={20} aria-hidden="true" />
+                    <strong>Tidak ada kartu jatuh tempo</strong>
+                    <p className="muted">Pilih pelajaran untuk melihat topik dan rencana belajar Anda.</p>
+                  </div>
+                ) : (
+                  <ul className="due-list">
+                    {due.map((subject) => (
+                      <li key={subject.id}>
+                        <Link to={`/subjects/${subject.id}`} className="due-link">
+                          <strong>{subject.name}</strong>
+                          <span>{subject.cards_due} kartu jatuh tempo</span>
+                        </Link>
+                      </li>
+                    ))}
+                  </ul>
+                )}
+              </div>
+              <div className="panel tip-panel">
+                <Layers size={20} aria-hidden="true" />
+                <strong>Koleksi pribadi</strong>
+                <p className="muted">Susun dan pelajari soal dari materi Anda sendiri.</p>
+                <Link to="/soal-saya">Buka Soal Saya</Link>
+              </div>
+            </aside>
+          </div>
+        </>
+      )}
+    </section>
+  );
+}

@@ -12,9 +12,11 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev
   libsqlite3-dev libpq-dev libcrypt-dev
   libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev tesseract-ocr tesseract-ocr-ind
+  # fonts the content needs: Japanese (kana, kanji, furigana) and the emoji of the quest panels
+  fonts-noto-cjk fonts-noto-color-emoji
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox
+  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox faketime
   chromium
   # interface build (npm comes with the nodejs package where that is NodeSource's)
   nodejs

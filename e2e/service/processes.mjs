@@ -10,10 +10,12 @@ export function temporaryFolder(prefix) {
   return { path, remove: () => rmSync(path, { recursive: true, force: true }) };
 }
 
-// Resolves once the service prints the address it listens on.
-export async function startService(dataDir) {
+// Resolves once the service prints the address it listens on. `env` adds to the environment
+// (a test that needs tomorrow's service runs it under libfaketime).
+export async function startService(dataDir, { env = {} } = {}) {
   const child = spawn(process.env.LUMRA_SERVICE_BIN, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--bcrypt-cost', '4'], {
     stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
   });
   let log = '';
   child.stderr.on('data', (chunk) => (log += chunk));

@@ -9,7 +9,7 @@ import { handleStudyKey } from './keyboard';
 import { OptionList } from './OptionList';
 import { SessionSummary } from './SessionSummary';
 import { LATIHAN, wayBack } from './sessionStart';
-import { INGAT, JAWABAN, PILIHAN, useStudySession } from './useStudySession';
+import { INGAT, JAWABAN, optionsVisible, PILIHAN, useStudySession } from './useStudySession';
 
 function Spinner() {
   return <Loader2 size={16} className="spin" aria-hidden="true" />;
@@ -26,7 +26,10 @@ export function StudySession() {
   const card = view.cards[view.index];
   const practice = view.mode === LATIHAN;
   const busy = view.saving || view.opening;
-  const optionsVisible = practice || (view.optionsShown && (view.phase === PILIHAN || view.phase === JAWABAN));
+  const showOptions = optionsVisible(view);
+  // Keys act on the screen as last rendered, even before this render's effects have run.
+  const current = useRef({ view, actions });
+  current.current = { view, actions };
 
   // A new card takes the focus, so keys and screen readers start from its question.
   useEffect(() => {
@@ -40,12 +43,13 @@ export function StudySession() {
 
   useEffect(() => {
     function onKey(event: KeyboardEvent) {
-      if (view.loading || view.finished || view.loadError || !card) return;
-      if (handleStudyKey(event, view, actions, optionsVisible)) event.preventDefault();
+      const { view: shown, actions: act } = current.current;
+      if (shown.loading || shown.finished || shown.loadError || !shown.cards[shown.index]) return;
+      if (handleStudyKey(event, shown, act)) event.preventDefault();
     }
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  });
+  }, []);
 
   if (view.loading) {
     return (
@@ -156,7 +160,7 @@ export function StudySession() {
         </div>
       )}
 
-      {optionsVisible && (
+      {showOptions && (
         <OptionList card={card} view={view} locked={busy || reviewPending} onChoose={actions.chooseOption} />
       )}
 

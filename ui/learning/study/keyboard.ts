@@ -1,7 +1,7 @@
 // Keys of a study session: the whole session can be done without a mouse.
 import { visibleOptions, type StudyCard } from './cards';
 import { LATIHAN } from './sessionStart';
-import { JAWABAN, PILIHAN, type SessionView, type StudyActions, INGAT } from './useStudySession';
+import { INGAT, JAWABAN, optionsVisible, PILIHAN, type SessionView, type StudyActions } from './useStudySession';
 
 /** The option a key picks: its letter (A–E) by the option's label, a digit (1–5) by its place on the card. */
 export function optionForKey(card: StudyCard, key: string): number | null {
@@ -17,7 +17,7 @@ function isTyping(target: EventTarget | null): boolean {
 }
 
 /** Runs the action a key stands for in the current phase; true when the key was used. */
-export function handleStudyKey(event: KeyboardEvent, view: SessionView, actions: StudyActions, optionsVisible: boolean): boolean {
+export function handleStudyKey(event: KeyboardEvent, view: SessionView, actions: StudyActions): boolean {
   if (event.ctrlKey || event.metaKey || event.altKey || isTyping(event.target)) return false;
   // A focused button or link answers Enter and Space itself.
   const onControl = event.target instanceof HTMLElement && event.target.closest('button, a') !== null;
@@ -29,7 +29,7 @@ export function handleStudyKey(event: KeyboardEvent, view: SessionView, actions:
     if (enter || (key === ' ' && !onControl)) return run(actions.reveal);
     if (key.toUpperCase() === 'P') return run(actions.showOptions);
   }
-  if (view.phase === PILIHAN && optionsVisible) {
+  if (view.phase === PILIHAN && optionsVisible(view)) {
     const index = optionForKey(view.cards[view.index], key);
     if (index !== null) return run(() => actions.chooseOption(index));
     if (enter && view.mode !== LATIHAN) return run(actions.reveal);

@@ -60,6 +60,11 @@ const INITIAL: SessionView = {
 
 const firstPhase = (mode: StudyMode): Phase => (mode === LATIHAN ? PILIHAN : INGAT);
 
+/** Practice always offers the options; memorisation once the learner asked for them. */
+export function optionsVisible(view: SessionView): boolean {
+  return view.mode === LATIHAN || (view.optionsShown && (view.phase === PILIHAN || view.phase === JAWABAN));
+}
+
 export interface StudyActions {
   reveal(): void;
   showOptions(): void;

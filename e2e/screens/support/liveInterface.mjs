@@ -1,0 +1,130 @@
+// The built interface in Debian's headless Chromium, its bridge replaced by a double whose
+// `api_request` really reaches lumra-service through a ServiceRelay. Every page records
+// script errors and dialogs, so a test can insist that nothing ran that should not have.
+import { createRequire } from 'node:module';
+import { createServer } from 'node:http';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+
+const uiDir = process.env.LUMRA_UI_DIR;
+const require = createRequire(join(uiDir, 'package.json'));
+const { chromium } = require('playwright-core');
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+  '.ico': 'image/vnd.microsoft.icon', '.woff2': 'font/woff2', '.woff': 'font/woff', '.ttf': 'font/ttf',
+};
+
+/** Serves the build folder on loopback; like the shell, a path that names no asset yields the start page. */
+async function serveInterface(distDir) {
+  const server = createServer((incoming, response) => {
+    const path = normalize(decodeURIComponent(new URL(incoming.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    let file = join(distDir, path);
+    if (!existsSync(file) || path.endsWith('/')) file = join(distDir, 'index.html');
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+// KaTeX's style sheet carries one face inline as a data: URL that the policy refuses by design.
+// Inline handlers are judged by the policy-violation record below, which knows where they were.
+const EXPECTED_CONSOLE_ERRORS = [/^Loading the font 'data:font\/woff2;/, /^Executing inline event handler violates/];
+
+/**
+ * Keeps the page's policy violations. The sanitizer parses service text in an inert document,
+ * where the browser reports each inline handler it will never run against the document itself;
+ * a handler in the live page is reported against its element, and means markup got past the sanitizer.
+ */
+function recordPolicyViolations() {
+  window.__livePolicyViolations = [];
+  document.addEventListener(
+    'securitypolicyviolation',
+    (event) => {
+      const target = event.target;
+      const inertParse = target === document && event.violatedDirective === 'script-src-attr';
+      const katexFace = event.violatedDirective.startsWith('font-src') && event.blockedURI === 'data';
+      if (inertParse || katexFace) return;
+      window.__livePolicyViolations.push(`${event.violatedDirective}: ${(target.outerHTML ?? 'document').slice(0, 160)}`);
+    },
+    true,
+  );
+}
+
+/** The page's half of the double: the same shape as the shell's bridge, answering through the relay. */
+function installBridge() {
+  window.__LUMRA_IPC__ = Object.freeze({
+    invoke(cmd, args = {}) {
+      if (cmd !== 'api_request') return Promise.reject(`Command ${cmd} not found`);
+      return window.__lumraRelay(args.request).then((reply) => (reply.error ? Promise.reject(reply.error) : reply));
+    },
+  });
+}
+
+export async function openLiveInterface({ distDir, shotDir, relay }) {
+  mkdirSync(shotDir, { recursive: true });
+  const site = await serveInterface(distDir);
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking'],
+  });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, reducedMotion: 'reduce' });
+  await context.exposeFunction('__lumraRelay', async (request) => {
+    try {
+      return await relay.forward(request);
+    } catch (error) {
+      return { error: error.message };
+    }
+  });
+  await context.addInitScript(installBridge);
+  await context.addInitScript(recordPolicyViolations);
+
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`pageerror: ${error}`));
+  page.on('dialog', (dialog) => {
+    problems.push(`dialog: ${dialog.message()}`);
+    void dialog.dismiss();
+  });
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error' && !EXPECTED_CONSOLE_ERRORS.some((pattern) => pattern.test(text))) {
+      problems.push(`console: ${text}`);
+    }
+  });
+
+  let shots = 0;
+  return {
+    page,
+    /** Script errors, dialogs, unexpected console errors and live policy violations so far. */
+    async problems() {
+      const violations = await page.evaluate(() => window.__livePolicyViolations ?? []);
+      return [...problems, ...violations.map((violation) => `policy: ${violation}`)];
+    },
+    origin: site.origin,
+    goto: (route) => page.goto(`${site.origin}/#${route}`),
+    async shot(name) {
+      shots += 1;
+      await page.screenshot({ path: join(shotDir, `${String(shots).padStart(2, '0')}-${name}.png`), fullPage: true });
+    },
+    /** Serious and critical accessibility violations of the current screen, as short texts. */
+    async accessibilityViolations() {
+      // Evaluated, not injected as a tag: the page's policy rightly refuses inline scripts.
+      if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
+      // The frame's links and finder button carry fixed names ("Lumra beranda", the item's label,
+      // "Temukan halaman") beside visible key hints and a tagline; that rule would count the hints as label.
+      const result = await page.evaluate(() =>
+        window.axe.run(document, { resultTypes: ['violations'], rules: { 'label-content-name-mismatch': { enabled: false } } }),
+      );
+      return result.violations
+        .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+        .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    },
+    async close() {
+      await browser.close();
+      site.close();
+    },
+  };
+}

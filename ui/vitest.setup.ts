@@ -1,6 +1,7 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
+import { loadTypesetter } from './foundation/content/typesetter';
 
 // jsdom has no layout: scrolling is a no-op there instead of a "not implemented" error.
 window.scrollTo = vi.fn() as unknown as typeof window.scrollTo;
@@ -9,3 +10,7 @@ Element.prototype.scrollTo = vi.fn() as unknown as typeof Element.prototype.scro
 afterEach(() => {
   cleanup();
 });
+
+// Screens render formulas synchronously once KaTeX is loaded; tests start with it loaded
+// (the loading step itself has its own test).
+await loadTypesetter();

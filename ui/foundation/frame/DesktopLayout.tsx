@@ -1,5 +1,6 @@
-import { useEffect, useRef, useState } from 'react';
+import { Suspense, useEffect, useRef, useState } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router';
+import { FullPageLoader } from './FullPageLoader';
 import { reloadPage } from './pageLoad';
 import { useRequiredAuth } from '../auth/AuthProvider';
 import { PageFinder } from './PageFinder';
@@ -112,7 +113,9 @@ export function DesktopLayout() {
               Anda sedang offline. Sambungkan kembali untuk memuat materi dan menyimpan jawaban.
             </div>
           )}
-          <Outlet />
+          <Suspense fallback={<FullPageLoader />}>
+            <Outlet />
+          </Suspense>
         </div>
       </main>
       <StatusBar online={online} studying={studying} />

@@ -1,20 +1,24 @@
 // The route table. Screens still to come answer with `ComingSoonPage`: their
 // addresses are valid, only the page is not there yet.
+import { lazy } from 'react';
 import { Route } from 'react-router';
 import { AccountPage } from '../account/AccountPage';
 import { DeletionPendingPage } from '../account/DeletionPendingPage';
 import { LoginPage } from '../signin/LoginPage';
 import { RegisterPage } from '../signin/RegisterPage';
-import { CatalogPage } from '../../learning/catalog/CatalogPage';
-import { Dashboard } from '../../learning/home/Dashboard';
 import { Welcome } from '../../learning/home/Welcome';
-import { StudySession } from '../../learning/study/StudySession';
-import { SubjectPage } from '../../learning/subject/SubjectPage';
 import { ComingSoonPage } from './ComingSoonPage';
 import { DesktopLayout } from './DesktopLayout';
 import { HomeRoute } from './HomeRoute';
 import { NotFoundPage } from './NotFoundPage';
 import { RequireSignIn } from './RequireSignIn';
+
+// Screens past the first one load on demand: their code (and the math typesetter most of them
+// need) is not evaluated before the start page is up. The welcome page stays in the start path.
+const Dashboard = lazy(() => import('../../learning/home/Dashboard').then((m) => ({ default: m.Dashboard })));
+const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then((m) => ({ default: m.CatalogPage })));
+const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
+const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));
 
 const Collections = ComingSoonPage;
 const Collection = ComingSoonPage;

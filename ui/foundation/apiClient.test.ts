@@ -147,6 +147,13 @@ describe('apiClient', () => {
     expect(summarizeApiError(error)).toEqual({ status: 0, code: '', message });
   });
 
+  it.each([0, 101, 600, 1.5])('turns a bridge status of %s into the unreadable-answer failure', async (status) => {
+    installBridge(() => ({ status, raw: '{}' }));
+    const error = await failureOf(apiClient.get('/x'));
+    expect(error.message).toBe('Respons server tidak dapat dibaca. Coba lagi.');
+    expect(error.isNetworkError).toBe(true);
+  });
+
   it('fails as transport when there is no bridge at all', async () => {
     const error = await failureOf(apiClient.get('/x'));
     expect(error.isNetworkError).toBe(true);

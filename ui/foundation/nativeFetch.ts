@@ -16,6 +16,7 @@ export interface ApiResponse {
 }
 
 const NULL_BODY_STATUSES = new Set([204, 205, 304]);
+const UNREADABLE = 'Respons server tidak dapat dibaca. Coba lagi.';
 
 /**
  * Fetch-shaped adapter over the native `api_request` command. The page never
@@ -32,6 +33,8 @@ export async function nativeFetch(url: string, options: RequestInit = {}): Promi
   });
   const apiRequest: ApiRequest = { url: request.url, method: request.method, headers, body: Array.from(body) };
   const answer = await invokeCommand<ApiResponse>('api_request', { request: apiRequest });
+  // A status the page's Response cannot carry would otherwise surface as the platform's English error.
+  if (!Number.isInteger(answer.status) || answer.status < 200 || answer.status > 599) throw new Error(UNREADABLE);
   const responseBody = NULL_BODY_STATUSES.has(answer.status) ? null : new Uint8Array(answer.body ?? []);
   return new Response(responseBody, { status: answer.status, headers: answer.headers ?? {} });
 }

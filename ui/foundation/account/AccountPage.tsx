@@ -1,8 +1,9 @@
 import { CircleCheck, Trash2, TriangleAlert, User as UserIcon } from 'lucide-react';
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../apiClient';
 import { useRequiredAuth } from '../auth/AuthProvider';
+import { currentGeneration } from '../auth/session';
 import { serviceMessage } from '../serviceMessage';
 import { CONFIRMATION_PHRASE, DeleteAccountDialog } from './DeleteAccountDialog';
 import { formatDateTime } from './formatDate';
@@ -23,15 +24,6 @@ export function AccountPage() {
   const [error, setError] = useState('');
   const [scheduled, setScheduled] = useState<Scheduled | null>(null);
 
-  // After a scheduled deletion the session ends by itself; the account is restorable by signing in again.
-  useEffect(() => {
-    if (!scheduled) return undefined;
-    const timer = window.setTimeout(async () => {
-      await logout();
-      navigate('/login', { replace: true });
-    }, SIGN_OUT_DELAY_MS);
-    return () => window.clearTimeout(timer);
-  }, [scheduled, logout, navigate]);
 
   function resetFields() {
     setPassword('');
@@ -55,6 +47,14 @@ export function AccountPage() {
       const result = await apiClient.post<Scheduled>('/account/deletion', { password, confirmation });
       setScheduled(result.data?.data ?? {});
       setDialogOpen(false);
+      // After a scheduled deletion the session ends by itself, whatever screen the learner moves
+      // to meanwhile (so the timer is not tied to this one); signing in again restores the account.
+      const era = currentGeneration();
+      window.setTimeout(async () => {
+        if (currentGeneration() !== era) return;
+        await logout();
+        navigate('/login', { replace: true });
+      }, SIGN_OUT_DELAY_MS);
     } catch (failure) {
       setError(serviceMessage(failure) || 'Gagal memproses permintaan hapus akun');
     } finally {

@@ -121,6 +121,26 @@ describe('account screen', () => {
     expect(requests.some((r) => r.path === '/auth/logout')).toBe(true);
   });
 
+  it('signs out 3 seconds after scheduling even when the learner has left the screen', async () => {
+    const { requests } = service((request) =>
+      request.path === '/account/deletion' ? ok({ deletion_scheduled_at: '2027-01-13T08:00:00Z' }) : undefined,
+    );
+    const dialog = await openDialog();
+    const user = userEvent.setup();
+    await user.type(within(dialog).getByLabelText(/Masukkan Password/), 'rahasia');
+    await user.type(within(dialog).getByLabelText(/untuk mengonfirmasi/), 'HAPUS AKUN');
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    await user.click(within(dialog).getByRole('button', { name: 'Ya, Hapus Akun Saya' }));
+    expect(await screen.findByText('Permintaan Penghapusan Akun Berhasil Dijadwalkan')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('link', { name: 'Katalog belajar' }));
+    await waitFor(() => expect(currentRoute()).toBe('/katalog'));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3100);
+    });
+    await waitFor(() => expect(currentRoute()).toBe('/login'));
+    expect(requests.some((r) => r.path === '/auth/logout')).toBe(true);
+  });
+
   it('falls back to its own sentence when the refusal has no message', async () => {
     service((request) => (request.path === '/account/deletion' ? { status: 500, raw: '' } : undefined));
     const dialog = await openDialog();

@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useLocation } from 'react-router';
 import { openExternalLink } from '../signin/openExternalLink';
+import { outsideAddress } from './outsideLink';
 import { CONFIRM_EVENT, type ConfirmDetail } from './confirmAction';
 import { cycleFocus } from './focusCycle';
 import { rewriteMediaAddresses } from './mediaAddresses';
 
-const OUTSIDE_LINK = /^(https?|mailto|tel):/i;
 const LINK_FAILED = 'Tautan belum dapat dibuka.';
 
 /**
@@ -56,9 +56,10 @@ export function FrameServices({ children }: { children: ReactNode }) {
     function onClick(event: MouseEvent) {
       const target = event.target instanceof Element ? event.target : null;
       const anchor = target?.closest('a[href]') as HTMLAnchorElement | null;
-      if (!anchor || !OUTSIDE_LINK.test(anchor.getAttribute('href') ?? '')) return;
+      const address = anchor ? outsideAddress(anchor.href) : null;
+      if (!address) return;
       event.preventDefault();
-      openExternalLink(anchor.href).catch(() => show({ message: LINK_FAILED }));
+      openExternalLink(address).catch(() => show({ message: LINK_FAILED }));
     }
     document.addEventListener('click', onClick, true);
     return () => document.removeEventListener('click', onClick, true);

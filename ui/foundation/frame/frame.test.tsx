@@ -239,7 +239,7 @@ describe('outside links', () => {
     await waitFor(() => expect(invoke).toHaveBeenCalledWith('opener|open_url', { url: 'https://lumra.test/bantuan' }, undefined));
   });
 
-  it.each(['https://evil.test/', 'tel:+62211234', 'http://lumra.test/'])('refuses %s and says so', async (href) => {
+  it.each(['https://evil.test/', 'tel:+62211234', 'http://lumra.test/', 'javascript:alert(1)', '  JavaScript:alert(1)', '//evil.test/x', ' data:text/html,x'])('refuses %j and says so', async (href) => {
     const { invoke } = signedOut();
     openAt('/login');
     await ready();
@@ -251,6 +251,17 @@ describe('outside links', () => {
     expect(invoke.mock.calls.map(([cmd]) => cmd)).not.toContain('opener|open_url');
     fireEvent.click(screen.getByRole('button', { name: 'Lanjutkan' }));
     expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
+
+  it('judges the address the browser would follow, not the raw attribute', async () => {
+    const { invoke } = signedOut();
+    openAt('/login');
+    await ready();
+    const inner = addLink('  HTTPS://lumra.test/bantuan', 'Bantuan');
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true });
+    inner.dispatchEvent(event);
+    expect(event.defaultPrevented).toBe(true);
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith('opener|open_url', { url: 'https://lumra.test/bantuan' }, undefined));
   });
 
   it('leaves in-app links alone', async () => {

@@ -1,8 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { useRequiredAuth } from '../auth/AuthProvider';
-import { serviceMessage } from '../serviceMessage';
-import { googleFailureText } from './failureText';
+import { formFailureText, googleFailureText } from './failureText';
 import { GoogleSignInPart } from './GoogleSignInPart';
 import { googleDesktopSignIn } from './googleDesktopSignIn';
 import { safeRedirectPath } from './safeRedirectPath';
@@ -29,7 +28,7 @@ export function LoginPage() {
         await login(email, password);
         navigate(target, { replace: true });
       },
-      (failure) => serviceMessage(failure) || 'Email atau kata sandi tidak cocok.',
+      (failure) => formFailureText(failure, 'Email atau kata sandi tidak cocok.'),
     );
   }
 

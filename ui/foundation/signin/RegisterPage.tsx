@@ -1,8 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate, useSearchParams } from 'react-router';
 import { useRequiredAuth } from '../auth/AuthProvider';
-import { serviceMessage } from '../serviceMessage';
-import { googleFailureText } from './failureText';
+import { formFailureText, googleFailureText } from './failureText';
 import { GoogleSignInPart } from './GoogleSignInPart';
 import { googleDesktopSignIn } from './googleDesktopSignIn';
 import { safeRedirectPath } from './safeRedirectPath';
@@ -29,7 +28,7 @@ export function RegisterPage() {
         await login(email, password);
         navigate(target);
       },
-      (failure) => serviceMessage(failure) || 'Pendaftaran gagal. Coba lagi.',
+      (failure) => formFailureText(failure, 'Pendaftaran gagal. Coba lagi.'),
     );
   }
 

@@ -71,15 +71,22 @@ describe('sign-in screen', () => {
     expect(currentRoute()).toBe('/login');
   });
 
-  it('falls back to its own sentence when the failure carries no service message', async () => {
-    service((request) => {
-      if (request.path === '/auth/login') throw 'Tidak dapat terhubung ke server Lumra.';
-      return undefined;
-    });
+  // A failure that never reached the service is not a wrong password: the learner sees why.
+  it.each<[string, () => Reply, string]>([
+    ['a refusal without a message', () => ({ status: 401, raw: '' }), 'Email atau kata sandi tidak cocok.'],
+    [
+      'no connection (the gateway\'s sentence)',
+      () => {
+        throw 'Tidak dapat terhubung ke server Lumra.';
+      },
+      'Tidak dapat terhubung ke server Lumra.',
+    ],
+  ])('shows the right text for %s', async (_name, answer, text) => {
+    service((request) => (request.path === '/auth/login' ? answer() : undefined));
     openAt('/login');
     const user = await fillLogin('sari@lumra.test', 'x');
     await user.click(screen.getByRole('button', { name: 'Masuk' }));
-    expect(await screen.findByText('Email atau kata sandi tidak cocok.')).toBeInTheDocument();
+    expect(await screen.findByText(text)).toBeInTheDocument();
   });
 
   it('signs in with Google and shows a native failure text', async () => {

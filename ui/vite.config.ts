@@ -14,6 +14,19 @@ function startPagePolicy(apiBase: string): Plugin {
   };
 }
 
+// The web view reads WOFF2, so KaTeX's fonts ship in that form only (its style sheet also names
+// WOFF and TrueType copies, about 800 KB the window would embed and never load).
+function katexWoff2Only(): Plugin {
+  return {
+    name: 'lumra-katex-woff2-only',
+    enforce: 'pre',
+    transform(code, id) {
+      if (!/katex(\.min)?\.css$/.test(id.split('?')[0])) return null;
+      return code.replace(/,\s*url\([^)]*\.(?:woff|ttf)\)\s*format\("(?:woff|truetype)"\)/g, '');
+    },
+  };
+}
+
 // Prints the script bundle's size as shipped: uncompressed and Brotli-compressed
 // (the executable stores every asset Brotli-compressed).
 function bundleSizeReport(): Plugin {
@@ -39,7 +52,7 @@ export default defineConfig(({ mode }) => {
   const settings = readBuildSettings(process.env, mode);
   return {
     base: '/',
-    plugins: [react(), startPagePolicy(settings.apiBase), bundleSizeReport()],
+    plugins: [react(), katexWoff2Only(), startPagePolicy(settings.apiBase), bundleSizeReport()],
     define: {
       __LUMRA_API_BASE__: JSON.stringify(settings.apiBase),
       __LUMRA_GOOGLE_CLIENT_ID__: JSON.stringify(settings.googleClientId),
@@ -48,6 +61,8 @@ export default defineConfig(({ mode }) => {
       outDir: process.env.LUMRA_UI_OUT_DIR || 'dist',
       emptyOutDir: true,
       cssCodeSplit: false,
+      // Every asset is a file of its own: the page policy refuses `data:` fonts, and inlining would hide one.
+      assetsInlineLimit: 0,
       modulePreload: false,
       reportCompressedSize: false,
       rolldownOptions: {

@@ -109,9 +109,11 @@ function checkStartPageAndAssets() {
   const assets = readdirSync(join(distDir, 'assets'));
   assert.equal(assets.filter((f) => f.endsWith('.js')).length, 1, 'one script bundle');
   assert.equal(assets.filter((f) => f.endsWith('.css')).length, 1, 'one style sheet');
-  const fonts = assets.filter((f) => /^KaTeX_.+\.(woff2|woff|ttf)$/.test(f));
-  assert.equal(fonts.length, 59, 'KaTeX fonts as separate files');
-  assert.ok(!fonts.some((f) => f.startsWith('KaTeX_Size3-Regular') && f.endsWith('.woff2')));
+  const fonts = assets.filter((f) => f.startsWith('KaTeX_'));
+  assert.equal(fonts.length, 20, 'each KaTeX font once, as a file of its own');
+  assert.ok(fonts.every((f) => f.endsWith('.woff2')), 'WOFF2 only: the web view never loads the other forms');
+  const sheet = readFileSync(join(distDir, 'assets', assets.find((f) => f.endsWith('.css'))), 'utf8');
+  assert.ok(!sheet.includes('data:font'), 'no font inlined into the style sheet');
   assert.deepEqual(readdirSync(distDir).sort(), ['assets', 'favicon.ico', 'index.html', 'lumra-logo.svg']);
 
   const logo = readFileSync(join(distDir, 'lumra-logo.svg'), 'utf8');
@@ -141,10 +143,7 @@ async function open(route, { user = null, width = 1280, height = 720, reducedMot
   const page = await ctx.newPage();
   const errors = [];
   page.on('console', (message) => {
-    // KaTeX's style sheet carries one face inline as a data: URL; the policy refuses it by design
-    // and the woff file of that face is used instead.
-    const text = message.text();
-    if (message.type() === 'error' && !/^Loading the font 'data:font\/woff2;.*"font-src 'self'"/s.test(text)) errors.push(text);
+    if (message.type() === 'error') errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.addInitScript(installBridgeDouble, { user });

@@ -29,9 +29,8 @@ async function serveInterface(distDir) {
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
-// KaTeX's style sheet carries one face inline as a data: URL that the policy refuses by design.
 // Inline handlers are judged by the policy-violation record below, which knows where they were.
-const EXPECTED_CONSOLE_ERRORS = [/^Loading the font 'data:font\/woff2;/, /^Executing inline event handler violates/];
+const EXPECTED_CONSOLE_ERRORS = [/^Executing inline event handler violates/];
 
 /**
  * Keeps the page's policy violations. The sanitizer parses service text in an inert document,
@@ -45,8 +44,7 @@ function recordPolicyViolations() {
     (event) => {
       const target = event.target;
       const inertParse = target === document && event.violatedDirective === 'script-src-attr';
-      const katexFace = event.violatedDirective.startsWith('font-src') && event.blockedURI === 'data';
-      if (inertParse || katexFace) return;
+      if (inertParse) return;
       window.__livePolicyViolations.push(`${event.violatedDirective}: ${(target.outerHTML ?? 'document').slice(0, 160)}`);
     },
     true,

@@ -7,6 +7,7 @@ import { mkdirSync, readdirSync, readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
+import { seriousViolations } from './accessibility.mjs';
 
 const [distDir, shotDir] = process.argv.slice(2);
 if (!distDir || !shotDir) {
@@ -67,6 +68,12 @@ function installBridgeDouble({ user }) {
       return Promise.resolve(route ? route(request) : reply(404, { success: false, data: null, message: 'Tidak ditemukan.' }));
     },
   });
+}
+
+/** Keeps a screenshot of a screen and holds it to the accessibility scan. */
+async function shoot(page, name) {
+  await page.screenshot({ path: join(shotDir, `${name}.png`) });
+  assert.deepEqual(await seriousViolations(page), [], `${name}: accessibility`);
 }
 
 const SIGNED_IN = { id: 1, name: 'Sari Wulandari', email: 'sari@lumra.test', role: 'user', account_status: 'active' };
@@ -168,7 +175,7 @@ try {
     assert.equal(google, process.env.LUMRA_GOOGLE_CLIENT_ID ? 1 : 0, 'Google button only with a client id');
     assert.equal((await box(page, 'aside')).width, 196, 'sidebar at 1120 px wide');
     assert.equal(await page.locator('.desktop-breadcrumb strong').textContent(), 'Masuk');
-    await page.screenshot({ path: join(shotDir, 'signin.png') });
+    await shoot(page, 'signin');
     assert.deepEqual(errors, []);
     await ctx.close();
   });
@@ -207,13 +214,13 @@ try {
     assert.equal(await active.evaluate((el) => getComputedStyle(el).color), 'rgb(98, 86, 217)');
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).color), 'rgb(37, 48, 71)');
     assert.equal(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight), true);
-    await page.screenshot({ path: join(shotDir, 'frame-expanded.png') });
+    await shoot(page, 'frame-expanded');
 
     await page.getByRole('button', { name: 'Ringkas sidebar' }).click();
     await page.waitForFunction(() => document.querySelector('aside').getBoundingClientRect().width === 68);
     assert.equal(await page.getByText('RUANG KERJA').isVisible(), false);
     assert.equal(await page.locator('nav[aria-label="Navigasi utama"] .sidebar-copy').first().isVisible(), false);
-    await page.screenshot({ path: join(shotDir, 'frame-collapsed.png') });
+    await shoot(page, 'frame-collapsed');
 
     // The collapsed state survives a reload of the window.
     await page.reload();
@@ -230,7 +237,7 @@ try {
     assert.equal(await page.locator('.desktop-breadcrumb').isVisible(), false);
     assert.equal(await page.locator('.desktop-finder-text').first().isVisible(), false);
     assert.equal(await page.getByRole('button', { name: 'Temukan halaman' }).isVisible(), true);
-    await page.screenshot({ path: join(shotDir, 'narrow.png') });
+    await shoot(page, 'narrow');
     await ctx.close();
   });
 
@@ -243,8 +250,8 @@ try {
     assert.equal(await finder.getByRole('option').count(), 7);
     await page.keyboard.type('artikel');
     assert.equal(await finder.getByRole('option').count(), 1);
-    assert.equal(await finder.locator('button.selected').textContent(), 'Artikel');
-    await page.screenshot({ path: join(shotDir, 'finder.png') });
+    assert.equal(await finder.locator('[role="option"].selected').textContent(), 'Artikel');
+    await shoot(page, 'finder');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => location.hash === '#/artikel');
     assert.equal(await finder.count(), 0);
@@ -259,7 +266,7 @@ try {
     await page.waitForFunction(() => document.querySelector('main').getBoundingClientRect().left === 0);
     const transition = await page.locator('.desktop-frame').evaluate((el) => getComputedStyle(el).transitionDuration);
     assert.ok(parseFloat(transition) < 0.001, `reduced motion cuts transitions (${transition})`);
-    await page.screenshot({ path: join(shotDir, 'study-focus.png') });
+    await shoot(page, 'study-focus');
     await ctx.close();
   });
 
@@ -273,7 +280,7 @@ try {
     await page.getByLabel('1. Masukkan Password Saat Ini:').fill('rahasia');
     await page.getByLabel(/untuk mengonfirmasi/).fill('hapus akun');
     assert.equal(await dialog.getByRole('button', { name: 'Ya, Hapus Akun Saya' }).isDisabled(), true);
-    await page.screenshot({ path: join(shotDir, 'account-dialog.png') });
+    await shoot(page, 'account-dialog');
     assert.deepEqual(errors, []);
     await ctx.close();
   });
@@ -285,7 +292,7 @@ try {
     assert.ok(await page.getByText('Penghapusan permanen kurang dari 24 jam lagi!').isVisible());
     assert.ok(await page.getByText(/13 Januari 2027/).isVisible());
     assert.ok(await page.getByRole('button', { name: /Batalkan Penghapusan Akun/ }).isEnabled());
-    await page.screenshot({ path: join(shotDir, 'deletion-pending.png') });
+    await shoot(page, 'deletion-pending');
     assert.deepEqual(errors, []);
     await ctx.close();
   });
@@ -299,7 +306,7 @@ try {
     assert.ok(await page.getByRole('button', { name: 'Muat Ulang' }).isVisible());
     assert.equal(await page.locator('.desktop-frame').count(), 0, 'the whole interface is replaced');
     assert.ok(errors.some((text) => text.startsWith('Lumra Desktop crashed:')));
-    await page.screenshot({ path: join(shotDir, 'crash.png') });
+    await shoot(page, 'crash');
     await ctx.close();
   });
 } finally {

@@ -9,7 +9,7 @@ import { extname, join, normalize } from 'node:path';
 const uiDir = process.env.LUMRA_UI_DIR;
 const require = createRequire(join(uiDir, 'package.json'));
 const { chromium } = require('playwright-core');
-const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const { seriousViolations } = await import(join(uiDir, 'tests', 'accessibility.mjs'));
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
@@ -108,18 +108,7 @@ export async function openLiveInterface({ distDir, shotDir, relay }) {
       await page.screenshot({ path: join(shotDir, `${String(shots).padStart(2, '0')}-${name}.png`), fullPage: true });
     },
     /** Serious and critical accessibility violations of the current screen, as short texts. */
-    async accessibilityViolations() {
-      // Evaluated, not injected as a tag: the page's policy rightly refuses inline scripts.
-      if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
-      // The frame's links and finder button carry fixed names ("Lumra beranda", the item's label,
-      // "Temukan halaman") beside visible key hints and a tagline; that rule would count the hints as label.
-      const result = await page.evaluate(() =>
-        window.axe.run(document, { resultTypes: ['violations'], rules: { 'label-content-name-mismatch': { enabled: false } } }),
-      );
-      return result.violations
-        .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
-        .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
-    },
+    accessibilityViolations: () => seriousViolations(page),
     async close() {
       await browser.close();
       site.close();

@@ -1,5 +1,5 @@
 import { CircleCheck, Trash2, TriangleAlert, User as UserIcon } from 'lucide-react';
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { apiClient } from '../apiClient';
 import { useRequiredAuth } from '../auth/AuthProvider';
@@ -18,6 +18,7 @@ export function AccountPage() {
   const { user, logout } = useRequiredAuth();
   const navigate = useNavigate();
   const [dialogOpen, setDialogOpen] = useState(false);
+  const opener = useRef<HTMLButtonElement>(null);
   const [password, setPassword] = useState('');
   const [confirmation, setConfirmation] = useState('');
   const [submitting, setSubmitting] = useState(false);
@@ -118,6 +119,7 @@ export function AccountPage() {
           data pribadi akan <strong>DIHAPUS SECARA PERMANEN DAN TIDAK DAPAT DIPULIHKAN KEMBALI</strong>.
         </div>
         <button
+          ref={opener}
           type="button"
           className="btn danger"
           onClick={() => {
@@ -142,6 +144,8 @@ export function AccountPage() {
             if (submitting) return;
             setDialogOpen(false);
             resetFields();
+            // Closing gives the focus back to the button that opened the dialog.
+            opener.current?.focus();
           }}
         />
       )}

@@ -1,5 +1,6 @@
 import { Clock, Key } from 'lucide-react';
 import type { FormEvent } from 'react';
+import { cycleFocus } from '../frame/focusCycle';
 
 export const CONFIRMATION_PHRASE = 'HAPUS AKUN';
 
@@ -26,6 +27,7 @@ export function DeleteAccountDialog(props: Props) {
       onKeyDown={(event) => {
         // Escape acts like "Batal", which does nothing while the request runs.
         if (event.key === 'Escape') props.onCancel();
+        else cycleFocus(event);
       }}
     >
       <div className="modal-card">
@@ -43,7 +45,11 @@ export function DeleteAccountDialog(props: Props) {
             <strong>⚠️ Setelah 30 hari, akun dan seluruh data belajar akan dihapus permanen dan TIDAK DAPAT DIPULIHKAN.</strong>
           </p>
         </div>
-        {error && <div className="alert alert-danger mb-4">{error}</div>}
+        {error && (
+          <div className="alert alert-danger mb-4" role="alert">
+            {error}
+          </div>
+        )}
         <form onSubmit={props.onSubmit}>
           <div className="baris">
             <label htmlFor="deletion-password">1. Masukkan Password Saat Ini:</label>

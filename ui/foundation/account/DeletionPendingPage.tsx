@@ -97,7 +97,11 @@ export function DeletionPendingPage() {
                 <strong>dihapus secara permanen dan TIDAK DAPAT DIPULIHKAN KEMBALI</strong>.
               </p>
             </div>
-            {error && <div className="alert alert-danger mb-4">{error}</div>}
+            {error && (
+          <div className="alert alert-danger mb-4" role="alert">
+            {error}
+          </div>
+        )}
             <div className="pending-deletion-actions">
               {status?.can_cancel === false ? (
                 <p className="muted">

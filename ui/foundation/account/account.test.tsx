@@ -121,6 +121,26 @@ describe('account screen', () => {
     expect(requests.some((r) => r.path === '/auth/logout')).toBe(true);
   });
 
+  it('holds the focus while open, gives it back on close, and keeps the frame shortcuts asleep', async () => {
+    service(() => undefined);
+    openAt('/settings');
+    const opener = await screen.findByRole('button', { name: 'Hapus Akun' });
+    const user = userEvent.setup();
+    await user.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Hapus Akun Lumra?' });
+    for (let i = 0; i < 6; i += 1) {
+      await user.keyboard(i % 2 ? '{Shift>}{Tab}{/Shift}{Tab}{Tab}' : '{Tab}');
+      expect(dialog.contains(document.activeElement)).toBe(true);
+    }
+    await user.keyboard('{Control>}2{/Control}');
+    await user.keyboard('{Control>}k{/Control}');
+    expect(currentRoute()).toBe('/settings');
+    expect(screen.queryByRole('dialog', { name: 'Buka halaman' })).toBeNull();
+    await user.click(within(dialog).getByRole('button', { name: 'Batal' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(opener).toHaveFocus();
+  });
+
   it('signs out 3 seconds after scheduling even when the learner has left the screen', async () => {
     const { requests } = service((request) =>
       request.path === '/account/deletion' ? ok({ deletion_scheduled_at: '2027-01-13T08:00:00Z' }) : undefined,

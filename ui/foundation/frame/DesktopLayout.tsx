@@ -31,10 +31,18 @@ export function DesktopLayout() {
   const finderButton = useRef<HTMLButtonElement>(null);
   const studying = pathname === '/study';
 
+  const firstPage = useRef(true);
   useEffect(() => {
     workspace.current?.scrollTo?.({ top: 0, left: 0 });
     setFocusMode(false);
     setFinderOpen(false);
+    // A new page is read from its start, not from the sidebar link that led there, nor from nowhere
+    // when the focused control went away with the old page. A screen that placed the focus itself
+    // (a form's first field) keeps it, and so does the finder button, which the finder gives it back to.
+    const active = document.activeElement;
+    const lost = !active || active === document.body || active.closest('.desktop-sidebar') !== null;
+    if (firstPage.current) firstPage.current = false;
+    else if (lost) workspace.current?.focus({ preventScroll: true });
   }, [pathname, search]);
 
   function openFinder() {
@@ -57,6 +65,8 @@ export function DesktopLayout() {
     function onKey(event: KeyboardEvent) {
       const command = event.ctrlKey || event.metaKey;
       if (!command) return;
+      // Behind an open dialog the frame's shortcuts are asleep; the finder's own Ctrl+K still closes it.
+      if (!finderOpen && document.querySelector('[aria-modal="true"]')) return;
       if (event.key.toLowerCase() === 'k') {
         // Works even while typing: the finder is the way out of any field.
         event.preventDefault();

@@ -64,6 +64,11 @@ export function PageFinder({ query, selection, onQueryChange, onSelectionChange,
           ref={field}
           type="search"
           aria-label="Cari halaman"
+          role="combobox"
+          aria-expanded="true"
+          aria-controls="finder-list"
+          aria-autocomplete="list"
+          aria-activedescendant={shown[selection] ? `finder-item-${selection}` : undefined}
           placeholder="Ketik nama halaman…"
           value={query}
           onChange={(event) => {
@@ -78,16 +83,17 @@ export function PageFinder({ query, selection, onQueryChange, onSelectionChange,
             }
           }}
         />
-        <ul className="desktop-command-list" role="listbox" aria-label="Halaman">
+        <ul id="finder-list" className="desktop-command-list" role="listbox" aria-label="Halaman">
           {shown.length === 0 && <li className="desktop-command-empty">Halaman tidak ditemukan. Coba kata lain.</li>}
           {shown.map((item, index) => {
             const Icon = item.icon;
             return (
-              <li key={item.route} role="option" aria-selected={index === selection}>
-                <button type="button" className={index === selection ? 'selected' : undefined} onClick={() => onOpen(item)}>
-                  <Icon size={18} aria-hidden="true" />
-                  <span>{item.label}</span>
-                </button>
+              // The field keeps the focus and names the selected option; an option is picked by
+              // Enter in the field or by a click, so it holds no button of its own.
+              <li key={item.route} id={`finder-item-${index}`} role="option" aria-selected={index === selection}
+                className={index === selection ? 'selected' : undefined} onClick={() => onOpen(item)}>
+                <Icon size={18} aria-hidden="true" />
+                <span>{item.label}</span>
               </li>
             );
           })}

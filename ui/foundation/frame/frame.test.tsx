@@ -122,12 +122,27 @@ describe('keyboard and page finder', () => {
     expect(selected()).toBe(labels.at(-1));
     await user.keyboard('{ArrowDown}{ArrowDown}');
     expect(selected()).toBe(labels[1]);
-    expect(within(dialog).getByRole('button', { name: labels[1]! })).toHaveClass('selected');
+    expect(within(dialog).getByRole('option', { name: labels[1]! })).toHaveClass('selected');
     expect(within(dialog).getByLabelText('Cari halaman')).toHaveFocus();
+    // A screen reader hears the selected page while the focus stays in the field.
+    const field = within(dialog).getByRole('combobox', { name: 'Cari halaman' });
+    expect(document.getElementById(field.getAttribute('aria-activedescendant')!)).toHaveTextContent(labels[1]!);
     await user.keyboard('{Enter}');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getByRole('button', { name: 'Temukan halaman' })).toHaveFocus();
     expect(currentRoute()).toBe('/katalog'); // "Katalog belajar" is the second label holding an "a"
+  });
+
+  it('moves the focus to the page after a sidebar link, and leaves it where a screen put it', async () => {
+    signedOut();
+    openAt('/katalog');
+    await ready();
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('link', { name: 'Beranda' }));
+    await waitFor(() => expect(screen.getByRole('main')).toHaveFocus());
+    await user.click(within(screen.getByRole('complementary', { name: 'Panel navigasi' })).getByRole('link', { name: 'Masuk ke akun' }));
+    await waitFor(() => expect(currentRoute()).toBe('/login'));
+    expect(screen.getByLabelText('Email')).toHaveFocus();
   });
 
   it('Escape, the close button and Ctrl+K close it and return focus to the finder button', async () => {

@@ -48,7 +48,11 @@ export function LoginPage() {
       <div className="auth-kartu">
         <h1>Masuk</h1>
         <p className="lede">Lanjutkan jadwal belajar Anda dari terakhir kali.</p>
-        {error && <div className="alert alert-danger mb-4">{error}</div>}
+        {error && (
+          <div className="alert alert-danger mb-4" role="alert">
+            {error}
+          </div>
+        )}
         <form onSubmit={submit}>
           <div className="baris">
             <label htmlFor="email">Email</label>

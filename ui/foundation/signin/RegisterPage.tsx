@@ -47,7 +47,11 @@ export function RegisterPage() {
     <section className="auth" aria-label="Akun Lumra">
       <div className="auth-kartu">
         <h1>Buat akun</h1>
-        {error && <div className="alert alert-danger mb-4">{error}</div>}
+        {error && (
+          <div className="alert alert-danger mb-4" role="alert">
+            {error}
+          </div>
+        )}
         <form onSubmit={submit}>
           <div className="baris">
             <label htmlFor="name">Nama lengkap</label>
@@ -62,8 +66,8 @@ export function RegisterPage() {
           <div className="baris">
             <label htmlFor="password">Kata sandi</label>
             <input id="password" type="password" autoComplete="new-password" minLength={6} required value={password}
-              onChange={(e) => setPassword(e.target.value)} />
-            <small className="muted">Minimal 6 karakter.</small>
+              aria-describedby="password-note" onChange={(e) => setPassword(e.target.value)} />
+            <small id="password-note" className="muted">Minimal 6 karakter.</small>
           </div>
           <button type="submit" className="primary" disabled={submitting}>
             {submitting ? 'Memproses…' : 'Daftar sekarang'}

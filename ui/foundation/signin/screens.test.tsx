@@ -86,7 +86,7 @@ describe('sign-in screen', () => {
     openAt('/login');
     const user = await fillLogin('sari@lumra.test', 'x');
     await user.click(screen.getByRole('button', { name: 'Masuk' }));
-    expect(await screen.findByText(text)).toBeInTheDocument();
+    expect(await screen.findByRole('alert')).toHaveTextContent(text);
   });
 
   it('signs in with Google and shows a native failure text', async () => {

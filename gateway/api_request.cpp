@@ -113,6 +113,7 @@ HeaderList page_headers(const HeaderList& received) {
 
 // std::mutex reports a lock it cannot take by throwing; that is the "unusable" case.
 std::optional<std::unique_lock<std::mutex>> lock_jar(GatewayState& state) {
+  state.wait_for_saved_jar();
   try {
     return std::unique_lock<std::mutex>(state.cookies_mutex);
   } catch (const std::system_error&) {

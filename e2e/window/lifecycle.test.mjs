@@ -67,6 +67,17 @@ test("an unusable data folder ends start-up with status 101 and the setup text",
   assertSetupFailure(await run.exited);
 });
 
+test("a failing random generator ends start-up with status 101 and the fatal text", async () => {
+  const home = privateEnv();
+  const run = launch({ ...home.env, LD_PRELOAD: process.env.LUMRA_FAILING_RANDOM_LIB });
+  const { code, signal, stderr } = await run.exited;
+  assert.equal(signal, null);
+  assert.equal(code, 101);
+  assert.deepEqual(programOutput(stderr), [
+    "error while running Lumra Desktop: the system random generator is unavailable",
+  ]);
+});
+
 test("an undeletable .cookies ends start-up with status 101 and the setup text", async () => {
   const home = privateEnv();
   fs.mkdirSync(path.join(home.dataDir, ".cookies"), { recursive: true });

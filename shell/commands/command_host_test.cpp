@@ -195,5 +195,19 @@ TEST_F(CommandHostTest, StartUpFailuresEndWithTheFatalTextAndStatus101) {
   EXPECT_TRUE(undeletable.errors.starts_with(kPrefix)) << undeletable.errors;
 }
 
+TEST_F(CommandHostTest, AFailingRandomGeneratorEndsStartUpWith101) {
+  testing::HostSettings settings;
+  settings.data_dir = data_dir();
+  settings.api_base = server_->api_base();
+  settings.ca_file = ca_file_.string();
+  settings.extra_environment = {{"LD_PRELOAD", std::getenv("LUMRA_FAILING_RANDOM")}};
+  const HostRun host = testing::run_host(settings, {call(1, url("/x"))});
+  EXPECT_EQ(host.exit_status, 101);
+  EXPECT_EQ(host.errors,
+            "error while running Lumra Desktop: the system random generator is unavailable\n");
+  EXPECT_TRUE(host.replies.empty());
+  EXPECT_EQ(server_->connections(), 0u);
+}
+
 }  // namespace
 }  // namespace lumra::shell

@@ -11,6 +11,7 @@
 #include "gateway/gateway_state.hpp"
 #include "gateway/limits.hpp"
 #include "gateway/session_store.hpp"
+#include "gateway/web_url.hpp"
 
 namespace lumra::network {
 namespace {
@@ -113,6 +114,7 @@ HeaderList page_headers(const HeaderList& received) {
 
 // std::mutex reports a lock it cannot take by throwing; that is the "unusable" case.
 std::optional<std::unique_lock<std::mutex>> lock_jar(GatewayState& state) {
+  state.wait_for_saved_jar();
   try {
     return std::unique_lock<std::mutex>(state.cookies_mutex);
   } catch (const std::system_error&) {
@@ -157,7 +159,11 @@ bool take_over_cookies(GatewayState& state, boost::urls::url_view url, std::uint
 }  // namespace
 
 Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) {
-  auto parsed = boost::urls::parse_uri(request.url);
+  // Read as the page's own Request read it; what is checked below is exactly what is sent.
+  const WebUrl web = parse_web_url(request.url);
+  if (web.kind == WebUrl::Kind::invalid) return failure(invalid_url);
+  if (web.kind == WebUrl::Kind::other) return failure(outside_base);
+  auto parsed = boost::urls::parse_uri(web.href);
   if (!parsed) return failure(invalid_url);
   boost::urls::url url(*parsed);
   url.normalize_path();

@@ -55,6 +55,8 @@ TEST_F(ApiRequestTest, UrlMustLieUnderTheApiBase) {
       {"/api/v1/x", "Alamat API tidak sah."},
       {"not a url", "Alamat API tidak sah."},
       {"", "Alamat API tidak sah."},
+      {"https://127.0.0.1:99999/api/v1/x", "Alamat API tidak sah."},
+      {"https://exa mple.test/api/v1/x", "Alamat API tidak sah."},
   };
   std::size_t sent = 0;
   for (const auto& c : cases) {
@@ -71,6 +73,40 @@ TEST_F(ApiRequestTest, UrlMustLieUnderTheApiBase) {
   ASSERT_EQ(received.size(), sent);
   EXPECT_EQ(received[0].target, "/api/v1/ping?x=1");
   EXPECT_EQ(received[2].target, "/api/v1/a/c");
+}
+
+TEST_F(ApiRequestTest, UrlsABrowserAcceptsAreCheckedAndSentAsItReadsThem) {
+  auto state = start();
+  const std::string port = std::to_string(server_->port());
+  const std::string origin = "https://127.0.0.1:" + port;
+  const struct {
+    std::string url;
+    std::optional<std::string> target;  // none: refused as outside the base
+  } cases[] = {
+      {origin + "/api/v1/x?q=[a]", "/api/v1/x?q=%5Ba%5D"},
+      {origin + "/api/v1/a|b", "/api/v1/a%7Cb"},
+      {origin + "/api/v1/cari?q=50%&t={x}", "/api/v1/cari?q=50%25&t=%7Bx%7D"},
+      {"https://2130706433:" + port + "/api/v1/ip", "/api/v1/ip"},
+      {"https:\\127.0.0.1:" + port + "\\api\\v1\\back", "/api/v1/back"},
+      {" " + origin + "/api/v1/sp\tace\n", "/api/v1/space"},
+      {origin + "/api/v1/.%2e\\secret", std::nullopt},
+      {origin + "@evil.example/api/v1/x", std::nullopt},
+      {"mailto:x@127.0.0.1", std::nullopt},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    auto result = api_request(*state, request(c.url));
+    if (c.target) {
+      ASSERT_TRUE(result) << c.url << ": " << result.error();
+      expected.push_back(*c.target);
+    } else {
+      ASSERT_FALSE(result) << c.url;
+      EXPECT_EQ(result.error(), outside) << c.url;
+    }
+  }
+  std::vector<std::string> targets;
+  for (const auto& r : server_->received()) targets.push_back(r.target);
+  EXPECT_EQ(targets, expected);
 }
 
 TEST_F(ApiRequestTest, ExplicitDefaultPortIsTheSameOrigin) {

@@ -18,17 +18,10 @@ namespace lumra::network {
 namespace {
 namespace json = boost::json;
 
-// The shared test data sits beside the checkout; a fresh clone elsewhere (CI) still finds it
-// at its fixed place.
+// The cases live in the repository's own test data; ctest says where the checkout is.
 std::filesystem::path case_folder() {
-  std::vector<std::filesystem::path> candidates;
-  if (const char* shared = std::getenv("LUMRA_SHARED_DIR")) candidates.emplace_back(shared);
-  candidates.emplace_back("/work/shared");
-  for (const auto& base : candidates) {
-    const auto folder = base / "test-data" / "http-state";
-    if (std::filesystem::exists(folder / "parser.json")) return folder;
-  }
-  return candidates.front() / "test-data" / "http-state";
+  const char* root = std::getenv("LUMRA_SOURCE_DIR");
+  return std::filesystem::path(root ? root : ".") / "test-data" / "http-state";
 }
 
 std::string read_case_file(const std::string& name) {

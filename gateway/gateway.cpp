@@ -1,5 +1,5 @@
-// Start-up: the data folder, the legacy cookie file, the saved jar, the HTTP client and the
-// API base, in that order.
+// Start-up: the data folder, the legacy cookie file, the HTTP client and the API base, in that
+// order; the saved jar is then opened in the background.
 #include "gateway/gateway.hpp"
 
 #include <boost/url/parse.hpp>
@@ -32,7 +32,6 @@ Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& 
     });
   }
   Clock clock = settings.clock ? settings.clock : system_clock();
-  CookieJar jar = load_session_jar(session_path, *protection, clock);
 
   auto client = HttpClient::create({.trust_anchor_pem = settings.trust_anchor_pem,
                                     .connect_timeout = std::chrono::seconds(15),
@@ -43,8 +42,14 @@ Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& 
   boost::urls::url base(*api_base);
   base.normalize_path();
 
+  // Opening the saved jar waits for the keys; so does every later seal, unless the keys are
+  // found here first, before any request can hold the jar lock.
+  auto load_jar = [session_path, protection, clock] {
+    protection->prepare();
+    return load_session_jar(session_path, *protection, clock);
+  };
   return std::make_shared<GatewayState>(std::move(base), session_path, std::move(protection),
-                                        std::move(client.value()), std::move(jar));
+                                        std::move(client.value()), clock, std::move(load_jar));
 }
 
 }  // namespace lumra::network

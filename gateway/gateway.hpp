@@ -48,8 +48,10 @@ struct GatewaySettings {
 
 class GatewayState;
 
-// Creates the data folder, deletes a leftover `.cookies`, loads `session.dpapi`, builds the
-// HTTP client and parses the API base. A failure is the cause, for the shell's fatal message.
+// Creates the data folder, deletes a leftover `.cookies`, builds the HTTP client and parses the
+// API base; a failure is the cause, for the shell's fatal message. `session.dpapi` is then
+// opened on a thread of its own (its key may have to come from the keyring): requests wait for
+// it, the caller does not.
 Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& settings);
 
 // Runs one api_request to completion on the calling (worker) thread.

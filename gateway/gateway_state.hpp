@@ -5,6 +5,8 @@
 #include <boost/url/url.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,14 +19,25 @@ namespace lumra::network {
 
 class GatewayState {
  public:
+  // `load_jar` runs on a thread of its own: finding the key that opens the saved jar may wait
+  // on the keyring, which neither the window's thread nor the first requests' lock may do.
   GatewayState(boost::urls::url api_base, std::optional<std::filesystem::path> session_path,
                std::shared_ptr<platform::DataProtection> protection,
-               std::unique_ptr<HttpClient> client, CookieJar cookies)
+               std::unique_ptr<HttpClient> client, Clock clock, std::function<CookieJar()> load_jar)
       : api_base(std::move(api_base)),
         session_path(std::move(session_path)),
         protection(std::move(protection)),
         client(std::move(client)),
-        cookies(std::move(cookies)) {}
+        cookies(std::move(clock)) {
+    jar_loaded_ = std::async(std::launch::async, [this, load = std::move(load_jar)] {
+                    CookieJar loaded = load();
+                    std::lock_guard lock(cookies_mutex);
+                    cookies = std::move(loaded);
+                  }).share();
+  }
+
+  // Cookie work starts only once the saved jar is in: a worker waits here, never the window.
+  void wait_for_saved_jar() const { jar_loaded_.wait(); }
 
   const boost::urls::url api_base;
   // Where the jar is saved; without one, saving does nothing.
@@ -38,6 +51,10 @@ class GatewayState {
   // Counts sign-in and sign-out requests; only ever increased, and only under cookies_mutex,
   // so a request can tell whether one started while it was on the network.
   std::atomic<std::uint64_t> session_generation{0};
+
+ private:
+  // Last, so that it is destroyed first: the loading thread is done before the jar goes.
+  std::shared_future<void> jar_loaded_;
 };
 
 }  // namespace lumra::network

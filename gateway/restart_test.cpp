@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <future>
+#include <mutex>
+
 #include "gateway/cookie_jar.hpp"
 #include "gateway/testing/gateway_fixture.hpp"
 
@@ -104,6 +108,75 @@ TEST_F(RestartTest, LeftoverTemporaryFileIsHarmless) {
   ASSERT_TRUE(api_request(*state, request(url("/auth/logout"), "POST")));
   EXPECT_FALSE(std::filesystem::exists(data_dir_ / "session.dpapi.tmp"));
   EXPECT_EQ(saved_json(), "[]");
+}
+
+// This user's real protection behind a keyring that answers only when the test says so. Like the
+// real one, it finds its keys at the first call that needs them.
+class HeldKeyring : public platform::DataProtection {
+ public:
+  explicit HeldKeyring(std::shared_ptr<platform::DataProtection> real) : real_(std::move(real)) {}
+
+  void answer() { answered_.set_value(); }
+  bool first_asked_by_a_seal() const { return first_asked_by_a_seal_; }
+
+  void prepare() override { find_keys(false); }
+  Result<platform::Bytes> protect(platform::ByteView plain) override {
+    find_keys(true);
+    return real_->protect(plain);
+  }
+  Result<platform::Bytes> unprotect(platform::ByteView blob) override {
+    find_keys(false);
+    return real_->unprotect(blob);
+  }
+
+ private:
+  void find_keys(bool sealing) {
+    std::call_once(found_, [&] {
+      first_asked_by_a_seal_ = sealing;
+      answer_.wait();
+    });
+  }
+
+  std::shared_ptr<platform::DataProtection> real_;
+  std::promise<void> answered_;
+  std::shared_future<void> answer_ = answered_.get_future().share();
+  std::once_flag found_;
+  std::atomic<bool> first_asked_by_a_seal_{false};
+};
+
+TEST_F(RestartTest, StartUpLeavesTheKeyringToTheRequests) {
+  sign_in_in_a_first_run();
+  auto keyring = std::make_shared<HeldKeyring>(protection_);
+  auto held = settings();
+  held.protection = keyring;
+
+  auto starting = std::async(std::launch::async, [&] { return initialise_gateway(held); });
+  const bool started = starting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(started) << "start-up waited for the keyring";
+  if (!started) keyring->answer();
+  auto state = starting.get();
+  ASSERT_TRUE(state) << state.error();
+
+  // The first request waits for the saved jar instead of going out without its cookie.
+  auto refresh = std::async(std::launch::async, [&] {
+    return api_request(**state, request(url("/auth/refresh"), "POST"));
+  });
+  if (started) keyring->answer();
+  ASSERT_TRUE(refresh.get());
+  EXPECT_EQ(server_->received().back().header("cookie"), "lumra_refresh=kept");
+}
+
+TEST_F(RestartTest, SavingNeverWaitsForTheKeyring) {
+  auto keyring = std::make_shared<HeldKeyring>(protection_);
+  auto held = settings();
+  held.protection = keyring;
+  keyring->answer();
+  auto state = initialise_gateway(held);
+  ASSERT_TRUE(state) << state.error();
+  // The first save of a fresh install: its keys were found before the jar lock was ever free.
+  ASSERT_TRUE(api_request(**state, request(url("/auth/login"), "POST")));
+  EXPECT_FALSE(keyring->first_asked_by_a_seal());
+  EXPECT_NE(saved_json().find("lumra_refresh=kept"), std::string::npos);
 }
 
 TEST_F(RestartTest, StartUpCreatesTheFolderAndDeletesLegacyCookies) {

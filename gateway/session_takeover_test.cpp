@@ -190,6 +190,7 @@ TEST_F(SessionTakeoverTest, SaveFailuresReachThePage) {
 // Stands in for a data protection that refuses, e.g. a locked keyring.
 class RefusingProtection : public platform::DataProtection {
  public:
+  void prepare() override {}
   Result<platform::Bytes> protect(platform::ByteView) override { return fail("locked"); }
   Result<platform::Bytes> unprotect(platform::ByteView) override { return fail("locked"); }
 };

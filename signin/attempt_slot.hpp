@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/core/result.hpp"
 #include "platform/core/unique_fd.hpp"
+#include "signin/stop_signal.hpp"
 
 namespace lumra::oauth {
 
@@ -36,9 +39,13 @@ class AttemptSlot {
   // Puts `attempt` in, dropping whatever was there. On a broken slot `attempt` is dropped.
   Status store(PendingOAuth attempt);
   // Moves the attempt out when its id matches byte for byte; otherwise the slot is untouched.
-  Result<PendingOAuth> take(std::string_view attempt_id);
-  // Drops the attempt when its id matches; anything else is left alone and is not an error.
+  // Until `finished`, the attempt counts as listening and `stop` is how a cancel ends it.
+  Result<PendingOAuth> take(std::string_view attempt_id, std::shared_ptr<const StopSignal> stop);
+  // Drops the prepared attempt, or stops the listening one, whose id matches; anything else is
+  // left alone and is not an error.
   Status discard(std::string_view attempt_id);
+  // The listener of a taken attempt has returned.
+  void finished(std::string_view attempt_id);
 
   // Runs `action(pending)` under the lock. An exception escaping it marks the slot broken; a
   // broken slot runs nothing. Either way the caller gets the "not available" sentence.
@@ -58,6 +65,9 @@ class AttemptSlot {
  private:
   std::mutex mutex_;
   std::optional<PendingOAuth> pending_;
+  // Attempts a wait took, by id: an abandoned sign-in must not hold its port and thread for the
+  // rest of its five minutes once the page has cancelled it.
+  std::map<std::string, std::shared_ptr<const StopSignal>, std::less<>> listening_;
   bool broken_ = false;  // never cleared
 };
 

@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include "signin/callback_request.hpp"
 #include "signin/request_head.hpp"
@@ -57,16 +57,18 @@ bool is_transient_accept_error(int error) {
 // a byte at a time cannot stretch the per-read time-out into minutes.
 class ConnectionSource : public ByteSource {
  public:
-  ConnectionSource(int fd, Clock::time_point until) : fd_(fd), until_(until) {}
+  ConnectionSource(int fd, Clock::time_point until, const StopSignal* stop)
+      : fd_(fd), until_(until), stop_(stop) {}
 
   long read_some(char* buffer, std::size_t capacity) override {
     for (;;) {
       auto left = std::chrono::ceil<milliseconds>(until_ - Clock::now());
       if (left.count() <= 0) return -1;
-      pollfd entry{fd_, POLLIN, 0};
-      int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+      // A cancel in the middle of a slow request ends the read like a time-out would.
+      pollfd entries[2] = {{fd_, POLLIN, 0}, {stop_ ? stop_->fd() : -1, POLLIN, 0}};
+      int ready = ::poll(entries, 2, static_cast<int>(left.count()));
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return -1;
+      if (ready <= 0 || entries[1].revents != 0) return -1;
       ssize_t got = ::recv(fd_, buffer, capacity, 0);
       if (got < 0 && errno == EINTR) continue;
       return got < 0 ? -1 : static_cast<long>(got);
@@ -76,6 +78,7 @@ class ConnectionSource : public ByteSource {
  private:
   int fd_;
   Clock::time_point until_;
+  const StopSignal* stop_;
 };
 
 // Closing a socket with unread input makes Linux send a reset, which can make the browser
@@ -91,9 +94,10 @@ void close_gently(platform::UniqueFd& connection) {
 }
 
 // Reads, judges and answers one connection.
-Verdict serve(platform::UniqueFd& connection, std::string_view expected_state, milliseconds timeout) {
+Verdict serve(platform::UniqueFd& connection, std::string_view expected_state, milliseconds timeout,
+              const StopSignal* stop) {
   set_timeouts(connection.get(), timeout);
-  ConnectionSource source(connection.get(), Clock::now() + timeout);
+  ConnectionSource source(connection.get(), Clock::now() + timeout, stop);
   auto request_line = read_request_head(source);
   Verdict verdict = request_line ? judge_callback(*request_line, expected_state) : Verdict{};
   send_all(connection.get(), result_page(verdict.reply));
@@ -103,8 +107,9 @@ Verdict serve(platform::UniqueFd& connection, std::string_view expected_state, m
 
 }  // namespace
 
-Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string_view expected_state,
-                                        Clock::time_point deadline) {
+Result<std::string> listen_for_callback(platform::UniqueFd listener,
+                                        std::string_view expected_state, Clock::time_point deadline,
+                                        const StopSignal* stop) {
   auto finish = [&](Result<std::string> outcome) {
     listener.reset();
     return outcome;
@@ -112,13 +117,18 @@ Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string
   if (!set_nonblocking(listener.get(), true)) return finish(fail(std::string(kReceiveFailed)));
 
   for (;;) {
+    if (stop && stop->raised()) return finish(fail(std::string(kAttemptChanged)));
     if (Clock::now() >= deadline) return finish(fail(std::string(kTimedOut)));
 
     platform::UniqueFd connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!connection.valid()) {
       int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK) {
-        std::this_thread::sleep_for(kAcceptPause);
+        // The pause between accepts, cut short by a connection or by a cancel.
+        auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+        pollfd entries[2] = {{listener.get(), POLLIN, 0}, {stop ? stop->fd() : -1, POLLIN, 0}};
+        ::poll(entries, 2,
+               static_cast<int>(std::clamp(left, milliseconds(0), kAcceptPause).count()));
         continue;
       }
       if (is_transient_accept_error(error)) continue;
@@ -130,7 +140,7 @@ Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string
     if (!set_nonblocking(connection.get(), false)) continue;
     milliseconds timeout = std::min(std::chrono::ceil<milliseconds>(left), kConnectionTimeout);
 
-    Verdict verdict = serve(connection, expected_state, timeout);
+    Verdict verdict = serve(connection, expected_state, timeout, stop);
     switch (verdict.outcome) {
       case Verdict::Outcome::kCode:
         return finish(std::move(verdict.code));

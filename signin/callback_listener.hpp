@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "platform/core/result.hpp"
-#include "signin/attempt_slot.hpp"
 #include "platform/core/unique_fd.hpp"
+#include "signin/attempt_slot.hpp"
+#include "signin/stop_signal.hpp"
 
 namespace lumra::oauth {
 
@@ -21,8 +22,10 @@ inline constexpr std::chrono::milliseconds kAcceptPause{100};
 inline constexpr std::chrono::milliseconds kConnectionTimeout{3000};
 
 // Blocks its thread until it has the code (returned) or a failure sentence. `listener` is
-// closed before it returns, on every path.
-Result<std::string> listen_for_callback(platform::UniqueFd listener, std::string_view expected_state,
-                                        Clock::time_point deadline);
+// closed before it returns, on every path. A raised `stop` (may be null) ends it at once with
+// "Proses masuk Google sudah berubah. Coba masuk lagi.".
+Result<std::string> listen_for_callback(platform::UniqueFd listener,
+                                        std::string_view expected_state, Clock::time_point deadline,
+                                        const StopSignal* stop = nullptr);
 
 }  // namespace lumra::oauth

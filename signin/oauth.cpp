@@ -7,6 +7,7 @@
 #include "signin/loopback_socket.hpp"
 #include "signin/oauth_internal.hpp"
 #include "signin/pkce.hpp"
+#include "signin/stop_signal.hpp"
 
 namespace lumra::oauth {
 namespace {
@@ -76,19 +77,27 @@ Result<OAuthBeginResult> begin(AttemptSlot& slot, const std::string& client_id) 
   return begin_with_lifetime(slot, client_id, kAttemptLifetime);
 }
 
-Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id) {
-  auto taken = slot.take(attempt_id);
+Result<TakenAttempt> take_for_wait(AttemptSlot& slot, const std::string& attempt_id) {
+  auto stop = StopSignal::create();
+  if (!stop) return fail(stop.error());
+  auto signal = std::make_shared<const StopSignal>(std::move(*stop));
+  auto taken = slot.take(attempt_id, signal);
   if (!taken) return fail(taken.error());
-  PendingOAuth attempt = std::move(*taken);
+  return TakenAttempt{std::move(*taken), std::move(signal)};
+}
 
+Result<OAuthWaitResult> listen(AttemptSlot& slot, TakenAttempt taken) {
+  PendingOAuth& attempt = taken.pending;
   auto code = [&]() -> Result<std::string> {
     try {
-      return listen_for_callback(std::move(attempt.listener), attempt.state, attempt.deadline);
+      return listen_for_callback(std::move(attempt.listener), attempt.state, attempt.deadline,
+                                 taken.stop.get());
     } catch (...) {
       // The listening socket was closed on the way out; only the sentence is left to give.
       return fail(std::string(kListenerBroke));
     }
   }();
+  slot.finished(attempt.attempt_id);
   if (!code) return fail(code.error());
   return OAuthWaitResult{
       .client_id = std::move(attempt.client_id),
@@ -96,6 +105,12 @@ Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id) {
       .code_verifier = std::move(attempt.code_verifier),
       .redirect_uri = redirect_uri(attempt.port),
   };
+}
+
+Result<OAuthWaitResult> wait(AttemptSlot& slot, const std::string& attempt_id) {
+  auto taken = take_for_wait(slot, attempt_id);
+  if (!taken) return fail(taken.error());
+  return listen(slot, std::move(*taken));
 }
 
 Status cancel_checked(AttemptSlot& slot, const std::string& attempt_id) {

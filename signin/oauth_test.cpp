@@ -200,19 +200,31 @@ TEST(SignIn, CancelOnlyDropsTheMatchingPreparedAttempt) {
   EXPECT_EQ(gone.error(), kChanged);
 }
 
-TEST(SignIn, CancelAfterTheWaitTookTheAttemptChangesNothing) {
+TEST(SignIn, CancelEndsAListeningWaitAtOnce) {
   auto slot = make_attempt_slot();
   auto begun = begin(*slot, kClientId);
   ASSERT_TRUE(begun);
   OpenedUrl url = open(begun->auth_url);
   auto waiting = wait_async(*slot, begun->attempt_id);
   until_taken(*slot);
+  // A browser that connected and says nothing holds the listener in its read; the cancel still
+  // ends the wait without waiting out the connection's seconds or the attempt's minutes.
+  int silent = connect_loopback(url.port);
+  ASSERT_GE(silent, 0);
+  std::this_thread::sleep_for(50ms);
+
   cancel(*slot, begun->attempt_id);
-  EXPECT_EQ(split_answer(round_trip(url.port, callback_request(url, "kept"))).status_line,
-            "HTTP/1.1 200 OK");
+  ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready) << "the listener outlived the cancel";
   auto result = waiting.get();
-  ASSERT_TRUE(result) << result.error();
-  EXPECT_EQ(result->code, "kept");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), kChanged);
+  EXPECT_EQ(connect_loopback(url.port), -1);
+  EXPECT_EQ(errno, ECONNREFUSED);
+  ::close(silent);
+
+  // A cancel after the wait has ended (what the page does after every flow) changes nothing.
+  cancel(*slot, begun->attempt_id);
+  EXPECT_TRUE(cancel_checked(*slot, begun->attempt_id));
 }
 
 TEST(SignIn, AFailedBeginLeavesTheEarlierAttempt) {
@@ -311,7 +323,7 @@ TEST(SignIn, CommandsFromManyThreadsKeepTheSlotWhole) {
           ASSERT_TRUE(begun) << begun.error();
           if (i % 2 == 0) cancel(*slot, begun->attempt_id);
           // Whoever still finds it takes it; its listener closes with it.
-          auto taken = slot->take(begun->attempt_id);
+          auto taken = slot->take(begun->attempt_id, nullptr);
           if (taken) {
             EXPECT_EQ(taken->attempt_id, begun->attempt_id);
           }

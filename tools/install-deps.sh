@@ -17,6 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox faketime
+  gnome-keyring dbus-daemon dbus-bin
   chromium
   # interface build (npm comes with the nodejs package where that is NodeSource's)
   nodejs

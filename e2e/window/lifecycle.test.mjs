@@ -9,7 +9,7 @@ import { after, before, test } from "node:test";
 import { WebDriver, waitInPage } from "./support/webdriver.mjs";
 import {
   commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, processTree, startWindowManager,
-  stopWindowManager, waitFor,
+  stopWindowManager, waitFor, xdotool,
 } from "./support/desktop.mjs";
 
 const setupFailure = "Failed to setup app: error encountered during setup hook: ";
@@ -67,6 +67,17 @@ test("an unusable data folder ends start-up with status 101 and the setup text",
   assertSetupFailure(await run.exited);
 });
 
+test("a failing random generator ends start-up with status 101 and the fatal text", async () => {
+  const home = privateEnv();
+  const run = launch({ ...home.env, LD_PRELOAD: process.env.LUMRA_FAILING_RANDOM_LIB });
+  const { code, signal, stderr } = await run.exited;
+  assert.equal(signal, null);
+  assert.equal(code, 101);
+  assert.deepEqual(programOutput(stderr), [
+    "error while running Lumra Desktop: the system random generator is unavailable",
+  ]);
+});
+
 test("an undeletable .cookies ends start-up with status 101 and the setup text", async () => {
   const home = privateEnv();
   fs.mkdirSync(path.join(home.dataDir, ".cookies"), { recursive: true });
@@ -86,6 +97,25 @@ test("a read-only leftover .cookies is deleted and the program starts", async ()
   const { exit } = await closeWindow(run);
   assert.equal(exit.code, 0);
   assert.equal(fs.existsSync(cookies), false);
+});
+
+test("a right-click on the page opens none of WebKit's own menu (reload, new window, download)", async () => {
+  const home = privateEnv();
+  const run = launch(home.env);
+  const id = await waitFor(() => lumraWindow(run.child.pid), { what: "the Lumra window" });
+  await waitFor(() => processTree(run.child.pid).some((pid) => path.basename(commandOf(pid)) === "WebKitWebProcess"),
+    { what: "the web process" });
+  await new Promise((resolve) => setTimeout(resolve, 2000));  // the start page painted
+  const ownClass = `^${process.env.LUMRA_APP_IDENTIFIER.replaceAll(".", "\\.")}$`;
+  const visible = () => (xdotool("search", "--onlyvisible", "--class", ownClass) ?? "").split("\n").filter(Boolean);
+  assert.deepEqual(visible(), [id]);
+  // A spot of the start page with nothing to edit or copy: WebKit's menu there holds only
+  // Back, Forward, Reload; a menu is a window of the program's own class.
+  xdotool("mousemove", "--window", id, "600", "400", "click", "3");
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.deepEqual(visible(), [id], "a menu window opened");
+  const { exit } = await closeWindow(run);
+  assert.equal(exit.code, 0);
 });
 
 test("the page's local storage survives a restart", async () => {

@@ -70,11 +70,16 @@ class AesGcmProtection final : public DataProtection {
  public:
   explicit AesGcmProtection(DataProtectionOptions options) : options_(std::move(options)) {}
   ~AesGcmProtection() override {
-    if (key_) OPENSSL_cleanse(key_->data(), key_->size());
+    for (Bytes& key : keys_) OPENSSL_cleanse(key.data(), key.size());
+  }
+
+  void prepare() override {
+    std::lock_guard lock(mutex_);
+    (void)find_keys();
   }
 
   Result<Bytes> protect(ByteView plain) override {
-    auto key = machine_key();
+    auto key = sealing_key();
     if (!key) return fail(key.error());
     Bytes blob(sizeof magic + nonce_size + plain.size() + tag_size);
     std::copy(std::begin(magic), std::end(magic), blob.begin());
@@ -100,8 +105,17 @@ class AesGcmProtection final : public DataProtection {
         !std::equal(std::begin(magic), std::end(magic), blob.begin())) {
       return fail(unreadable);
     }
-    auto key = machine_key();
-    if (!key) return fail(key.error());
+    auto keys = opening_keys();
+    if (!keys) return fail(keys.error());
+    // Whichever key sealed it opens it; the tag check rejects every other one.
+    for (const Bytes& key : *keys) {
+      if (auto plain = open_with(key, blob)) return std::move(*plain);
+    }
+    return fail(unreadable);
+  }
+
+ private:
+  static std::optional<Bytes> open_with(const Bytes& key, ByteView blob) {
     const std::uint8_t* nonce = blob.data() + sizeof magic;
     const std::uint8_t* sealed = nonce + nonce_size;
     const std::size_t sealed_size = blob.size() - sizeof magic - nonce_size - tag_size;
@@ -111,40 +125,65 @@ class AesGcmProtection final : public DataProtection {
     CipherContext c;
     int length = 0;
     if (c.ctx == nullptr ||
-        EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
+        EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), nonce) != 1 ||
         EVP_DecryptUpdate(c.ctx, nullptr, &length, magic, sizeof magic) != 1 ||
         EVP_DecryptUpdate(c.ctx, plain.data(), &length, sealed, static_cast<int>(sealed_size)) !=
             1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tag_size, tag.data()) != 1 ||
         EVP_DecryptFinal_ex(c.ctx, plain.data() + length, &length) != 1) {
-      // Another user's key, another machine, or damage: the tag check tells them all apart
-      // from a good blob, and nothing of the plain text is handed out.
+      // Another user's key, another machine, or damage: nothing of the plain text is handed out.
       OPENSSL_cleanse(plain.data(), plain.size());
-      return fail(unreadable);
+      return std::nullopt;
     }
     return plain;
   }
 
- private:
-  // Found once and kept; a failure is not remembered, so a keyring unlocked later still helps.
-  Result<Bytes> machine_key() {
+  // Looks the keys up once for this object's life, whatever the keyring answered: a run whose
+  // keyring was silent seals with a key file instead of asking again under its caller's locks.
+  // Only a missing machine id is not remembered, and then the keyring was not asked at all.
+  Status find_keys() {
+    if (found_) return ok_status();
+    auto id = read_machine_id(options_.machine_id_file);
+    if (!id) return fail(unavailable);
+    UserKeys user =
+        find_user_keys({options_.keyring_application, options_.keyring_timeout, options_.key_file});
+    std::vector<Bytes> found = user.all();
+    for (Bytes& key : found) {
+      auto derived = derive_machine_key(key, *id);
+      OPENSSL_cleanse(key.data(), key.size());
+      if (derived) keys_.push_back(std::move(*derived));
+    }
+    machine_id_ = std::move(*id);
+    found_ = true;
+    return ok_status();
+  }
+
+  Result<Bytes> sealing_key() {
     std::lock_guard lock(mutex_);
-    if (key_) return *key_;
-    const auto machine_id = read_machine_id(options_.machine_id_file);
-    if (!machine_id) return fail(unavailable);
-    auto user_key = obtain_user_key(
-        {options_.keyring_application, options_.keyring_timeout, options_.key_file});
-    if (!user_key) return fail(user_key.error());
-    auto derived = derive_machine_key(*user_key, *machine_id);
-    OPENSSL_cleanse(user_key->data(), user_key->size());
-    if (!derived) return fail(unavailable);
-    key_ = std::move(*derived);
-    return *key_;
+    if (auto found = find_keys(); !found) return fail(found.error());
+    if (keys_.empty()) {
+      // Neither place held a key this run could see: the key file gets one.
+      auto created = create_file_key(options_.key_file);
+      if (!created) return fail(created.error());
+      auto derived = derive_machine_key(*created, machine_id_);
+      OPENSSL_cleanse(created->data(), created->size());
+      if (!derived) return fail(unavailable);
+      keys_.push_back(std::move(*derived));
+    }
+    return keys_.front();
+  }
+
+  Result<std::vector<Bytes>> opening_keys() {
+    std::lock_guard lock(mutex_);
+    if (auto found = find_keys(); !found) return fail(found.error());
+    return keys_;
   }
 
   DataProtectionOptions options_;
   std::mutex mutex_;
-  std::optional<Bytes> key_;
+  bool found_ = false;
+  std::string machine_id_;
+  std::vector<Bytes> keys_;  // derived from the user keys, the one to seal with first
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace lumra::platform {
 class DataProtection {
  public:
   virtual ~DataProtection() = default;
+  // Finds this user's keys now (the keyring may take its whole timeout), so that later seals
+  // and opens never wait on the keyring. Without it the first seal or open does the finding.
+  virtual void prepare() = 0;
   virtual Result<Bytes> protect(ByteView plain) = 0;
   // Fails for a blob sealed by another user or machine, and for any damaged blob.
   virtual Result<Bytes> unprotect(ByteView blob) = 0;
@@ -33,7 +36,7 @@ struct DataProtectionOptions {
   std::filesystem::path machine_id_file = "/etc/machine-id";
 };
 
-// The key is looked up or created at first use, not here, so building one never blocks.
+// The keys are looked up at first use (or `prepare`), not here, so building one never blocks.
 std::unique_ptr<DataProtection> make_data_protection(DataProtectionOptions options);
 
 }  // namespace lumra::platform

@@ -85,6 +85,16 @@ TEST_F(DataProtectionTest, DamagedKeyFileIsReplaced) {
   EXPECT_TRUE(make("alice", machine_a_)->unprotect(*blob));
 }
 
+TEST_F(DataProtectionTest, OpeningNeverMakesAKey) {
+  auto blob = make("alice", machine_a_)->protect(as_bytes("x"));
+  ASSERT_TRUE(blob);
+  // The key may only be out of reach for now (a keyring that did not answer): a new key made
+  // here would be the one the next save seals with, and the old blob would stay unopenable.
+  std::filesystem::remove(folder_.path() / "alice.key");
+  EXPECT_FALSE(make("alice", machine_a_)->unprotect(*blob));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "alice.key"));
+}
+
 TEST_F(DataProtectionTest, WithoutASessionBusTheKeyringIsSkipped) {
   const char* saved_bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const char* saved_runtime = std::getenv("XDG_RUNTIME_DIR");

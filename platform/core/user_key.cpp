@@ -52,27 +52,39 @@ Result<Bytes> create_key_file(const std::filesystem::path& path, const Bytes& fr
 
 }  // namespace
 
-Result<Bytes> obtain_user_key(const UserKeyLocation& location) {
+std::vector<Bytes> UserKeys::all() const {
+  std::vector<Bytes> keys;
+  if (keyring) keys.push_back(*keyring);
+  if (file && file != keyring) keys.push_back(*file);
+  return keys;
+}
+
+UserKeys find_user_keys(const UserKeyLocation& location) {
+  UserKeys keys;
   const bool use_keyring = !location.keyring_application.empty();
-  KeyringLookup lookup;
   if (use_keyring) {
-    lookup = keyring_lookup(location.keyring_application, location.keyring_timeout);
-    if (lookup.secret) {
-      if (auto key = decode_keyring_secret(*lookup.secret)) return std::move(*key);
+    const KeyringLookup lookup =
+        keyring_lookup(location.keyring_application, location.keyring_timeout);
+    keys.keyring_answered = lookup.answered;
+    if (lookup.secret) keys.keyring = decode_keyring_secret(*lookup.secret);
+  }
+  if (!location.key_file.empty()) keys.file = read_key_file(location.key_file);
+
+  if (keys.keyring_answered && !keys.keyring && !keys.file) {
+    if (auto fresh = random_bytes(user_key_size);
+        fresh && keyring_store(location.keyring_application, base64_encode(*fresh),
+                               location.keyring_timeout)) {
+      keys.keyring = std::move(fresh.value());
     }
   }
-  if (!location.key_file.empty()) {
-    if (auto key = read_key_file(location.key_file)) return std::move(*key);
-  }
+  return keys;
+}
 
+Result<Bytes> create_file_key(const std::filesystem::path& key_file) {
+  if (key_file.empty()) return fail(unavailable);
   auto fresh = random_bytes(user_key_size);
   if (!fresh) return fail(unavailable);
-  if (lookup.answered && keyring_store(location.keyring_application, base64_encode(*fresh),
-                                       location.keyring_timeout)) {
-    return std::move(fresh.value());
-  }
-  if (location.key_file.empty()) return fail(unavailable);
-  return create_key_file(location.key_file, *fresh);
+  return create_key_file(key_file, *fresh);
 }
 
 }  // namespace lumra::platform

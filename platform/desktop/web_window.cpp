@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "platform/desktop/context_menu.hpp"
+
 namespace lumra::platform {
 namespace {
 
@@ -59,6 +61,7 @@ class GtkWebWindow final : public WebWindow {
     g_object_unref(settings);
     g_object_unref(content);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWebWindow::on_decide_policy), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkWebWindow::on_context_menu), nullptr);
     g_signal_connect(view_, "close", G_CALLBACK(&GtkWebWindow::on_view_close), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkWebWindow::on_web_process_terminated), this);
 
@@ -237,6 +240,12 @@ class GtkWebWindow final : public WebWindow {
   }
 
   // The view asks to close (WebDriver's close, a script's window.close()): same as the close button.
+  // True hides the menu: a right-click where nothing can be edited or copied shows none.
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer) {
+    return keep_editing_entries(menu);
+  }
+
   static void on_view_close(WebKitWebView*, gpointer data) {
     auto* self = static_cast<GtkWebWindow*>(data);
     if (self->window_) gtk_widget_destroy(self->window_);

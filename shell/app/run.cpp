@@ -42,7 +42,7 @@ namespace {
 }
 
 [[noreturn]] void fail_to_run(const std::string& error) {
-  std::fprintf(stderr, "error while running Lumra Desktop: %s\n", error.c_str());
+  std::fprintf(stderr, "%s\n", run_failure_text(error).c_str());
   leave(101);
 }
 
@@ -150,7 +150,9 @@ void run(int argc, char** argv) {
 
   const std::shared_ptr<oauth::AttemptSlot> attempts = oauth::make_attempt_slot();
   Runtime runtime;
-  const std::string invocation_key = make_invocation_key();
+  const auto made_key = make_invocation_key();
+  if (!made_key) fail_to_run(made_key.error());
+  const std::string& invocation_key = *made_key;
   Dispatcher dispatcher(runtime, attempts, invocation_key, &platform::open_in_default_handler, settings.api_base);
 
   if (!gtk_init_check(nullptr, nullptr)) fail_to_run("cannot open the display");

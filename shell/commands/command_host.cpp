@@ -45,9 +45,14 @@ class PendingReplies {
 
 int run_command_host(const SetupOverrides& overrides, std::istream& input, std::ostream& output,
                      std::ostream& errors) {
+  const auto made_key = make_invocation_key();
+  if (!made_key) {
+    errors << run_failure_text(made_key.error()) << std::endl;
+    return 101;
+  }
+  const std::string& key = *made_key;
   Runtime runtime;
   std::mutex output_mutex;
-  const std::string key = make_invocation_key();
   const std::string api_base = overrides.api_base.value_or(std::string(config::api_base));
 
   // There is no browser to hand a URL to here; the host reports what it would have opened.

@@ -19,6 +19,7 @@
 #include "platform/core/data_protection.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/testing_folder.hpp"
+#include "shell/commands/testing/host_process.hpp"
 
 namespace lumra::shell {
 namespace {
@@ -33,77 +34,19 @@ const network::testing::TestPki& pki() {
   return made;
 }
 
-struct HostRun {
-  int exit_status = -1;
-  std::vector<json::object> replies;  // in the order the host wrote them
-  std::string errors;
+using testing::HostRun;
 
-  const json::object& reply(std::int64_t id) const {
-    for (const auto& r : replies) {
-      if (r.at("id").as_int64() == id) return r;
-    }
-    throw std::runtime_error("no reply for id " + std::to_string(id));
-  }
-};
-
-std::string read_all(int fd) {
-  std::string out;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, std::size_t(got));
-  return out;
-}
-
-// Runs lumra-command-host once with the given input lines; returns after it exits.
 HostRun run_host(const std::filesystem::path& data_dir, const std::string& api_base, const std::string& ca_file,
                  const std::vector<std::string>& lines) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  EXPECT_EQ(::pipe(in_pipe), 0);
-  EXPECT_EQ(::pipe(out_pipe), 0);
-  EXPECT_EQ(::pipe(err_pipe), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in_pipe[0], 0);
-    ::dup2(out_pipe[1], 1);
-    ::dup2(err_pipe[1], 2);
-    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-    ::setenv("LUMRA_TEST_DATA_DIR", data_dir.c_str(), 1);
-    ::setenv("LUMRA_TEST_API_BASE", api_base.c_str(), 1);
-    ::setenv("LUMRA_TEST_CA_FILE", ca_file.c_str(), 1);
-    // No Secret Service: the key lives in the data folder, so each folder is its own user.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
-    const char* host = std::getenv("LUMRA_COMMAND_HOST");
-    ::execl(host, host, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in_pipe[0]);
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
-  std::string input;
-  for (const auto& line : lines) input += line + "\n";
-  EXPECT_EQ(::write(in_pipe[1], input.data(), input.size()), ssize_t(input.size()));
-  ::close(in_pipe[1]);
-
-  HostRun run;
-  const std::string output = read_all(out_pipe[0]);
-  run.errors = read_all(err_pipe[0]);
-  ::close(out_pipe[0]);
-  ::close(err_pipe[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < output.size()) {
-    const auto end = output.find('\n', start);
-    run.replies.push_back(json::parse(output.substr(start, end - start)).as_object());
-    start = end == std::string::npos ? output.size() : end + 1;
-  }
-  return run;
+  testing::HostSettings settings;
+  settings.data_dir = data_dir;
+  settings.api_base = api_base;
+  settings.ca_file = ca_file;
+  return testing::run_host(settings, lines);
 }
 
 std::string call(int id, const std::string& url, const std::string& method = "GET") {
-  json::object request{{"url", url}, {"method", method}, {"headers", json::object{}}, {"body", json::array{}}};
-  return json::serialize(json::object{{"id", id}, {"cmd", "api_request"}, {"args", json::object{{"request", request}}}});
+  return testing::api_call(id, url, method);
 }
 
 class CommandHostTest : public ::testing::Test {
@@ -250,6 +193,20 @@ TEST_F(CommandHostTest, StartUpFailuresEndWithTheFatalTextAndStatus101) {
   const HostRun undeletable = run({call(1, url("/x"))});
   EXPECT_EQ(undeletable.exit_status, 101);
   EXPECT_TRUE(undeletable.errors.starts_with(kPrefix)) << undeletable.errors;
+}
+
+TEST_F(CommandHostTest, AFailingRandomGeneratorEndsStartUpWith101) {
+  testing::HostSettings settings;
+  settings.data_dir = data_dir();
+  settings.api_base = server_->api_base();
+  settings.ca_file = ca_file_.string();
+  settings.extra_environment = {{"LD_PRELOAD", std::getenv("LUMRA_FAILING_RANDOM")}};
+  const HostRun host = testing::run_host(settings, {call(1, url("/x"))});
+  EXPECT_EQ(host.exit_status, 101);
+  EXPECT_EQ(host.errors,
+            "error while running Lumra Desktop: the system random generator is unavailable\n");
+  EXPECT_TRUE(host.replies.empty());
+  EXPECT_EQ(server_->connections(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "shell/commands/dispatcher.hpp"
 
-#include <boost/asio/post.hpp>
 #include <boost/json.hpp>
 
 #include "gateway/gateway.hpp"
@@ -105,9 +104,13 @@ void Dispatcher::run_oauth_begin(const Call& call, const ReplyFn& reply) {
 void Dispatcher::run_oauth_wait(const Call& call, const ReplyFn& reply) {
   auto attempt_id = read_text_argument(call, "attemptId");
   if (!attempt_id) return reject(reply, attempt_id.error());
-  // Listening holds its thread for up to the attempt's deadline, so it leaves the workers free.
-  boost::asio::post(runtime_.blocking(), [attempts = attempts_, id = std::move(*attempt_id), reply] {
-    auto result = oauth::wait(*attempts, id);
+  // Taken here, at once: a cancel or a newer begin that follows this call finds it listening.
+  auto taken = oauth::take_for_wait(*attempts_, *attempt_id);
+  if (!taken) return reject(reply, taken.error());
+  // Listening holds a thread for up to the attempt's deadline: one of its own, never a worker.
+  auto attempt = std::make_shared<oauth::TakenAttempt>(std::move(*taken));
+  runtime_.blocking().start([attempts = attempts_, attempt, reply] {
+    auto result = oauth::listen(*attempts, std::move(*attempt));
     if (!result) return reject(reply, result.error());
     resolve(reply, to_json(*result));
   });

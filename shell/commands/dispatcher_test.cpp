@@ -7,10 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "gateway/gateway.hpp"
 #include "shell/commands/setup.hpp"
 #include "signin/oauth.hpp"
+#include "signin/test_support.hpp"
+#include "signin/urlencoded.hpp"
 
 namespace lumra::shell {
 namespace {
@@ -54,10 +57,57 @@ class DispatcherTest : public ::testing::Test {
 
   static std::string text(std::string_view value) { return boost::json::serialize(boost::json::string(value)); }
 
+  // A sign-in begun through the dispatch: its id, and the port and state of the URL to open.
+  struct Begun {
+    std::string attempt_id;
+    std::uint16_t port = 0;
+    std::string state;
+  };
+  Begun begin_attempt() {
+    const Reply reply = call("oauth_google_begin", R"({"clientId":"1234567890-abcdef.apps.googleusercontent.com"})");
+    EXPECT_TRUE(reply.ok) << reply.value;
+    const auto result = boost::json::parse(reply.value).as_object();
+    const std::string url(result.at("auth_url").as_string());
+    Begun begun{std::string(result.at("attempt_id").as_string()), 0, {}};
+    for (const auto& [name, value] : oauth::form_urldecode(url.substr(url.find('?') + 1))) {
+      if (name == "state") begun.state = value;
+      if (name == "redirect_uri") begun.port = std::uint16_t(std::stoi(value.substr(value.rfind(':') + 1)));
+    }
+    return begun;
+  }
+
+  std::future<Reply> wait_for(const Begun& begun) {
+    auto promise = std::make_shared<std::promise<Reply>>();
+    auto future = promise->get_future();
+    const boost::json::object message{
+        {"key", kKey}, {"cmd", "oauth_google_wait"}, {"args", boost::json::object{{"attemptId", begun.attempt_id}}}};
+    dispatcher_.handle_message(boost::json::serialize(message), [promise](bool ok, std::string value) {
+      promise->set_value({ok, std::move(value)});
+    });
+    return future;
+  }
+
+  // Returns once a wait has moved the attempt out of the slot.
+  void until_taken() {
+    for (auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < give_up;) {
+      bool empty = false;
+      (void)attempts_->run_locked([&](std::optional<oauth::PendingOAuth>& pending) { empty = !pending; });
+      if (empty) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "no wait took the attempt";
+  }
+
+  static std::string browser_callback(const Begun& begun, const std::string& code) {
+    return "GET /?state=" + begun.state + "&code=" + code + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  }
+
   std::vector<std::string> opened_;
   std::filesystem::path data_dir_;
   Runtime runtime_;
-  Dispatcher dispatcher_{runtime_, oauth::make_attempt_slot(), std::string(kKey),
+  std::shared_ptr<oauth::AttemptSlot> attempts_ = oauth::make_attempt_slot();
+  Dispatcher dispatcher_{runtime_, attempts_, std::string(kKey),
                          [this](const std::string& url) -> Status {
                            opened_.push_back(url);
                            return ok_status();
@@ -123,6 +173,42 @@ TEST_F(DispatcherTest, ApiRequestFailuresComeFromTheGateway) {
       "api_request", R"({"request":{"url":"https://evil.example/api/v1/x","method":"GET","headers":{},"body":[]}})");
   EXPECT_FALSE(reply.ok);
   EXPECT_EQ(reply.value, text("Alamat API berada di luar konfigurasi Lumra."));
+}
+
+TEST_F(DispatcherTest, CancelEndsAnAbandonedWaitAtOnce) {
+  // More abandoned sign-ins than a small pool of listening threads would hold.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const Begun begun = begin_attempt();
+    auto waiting = wait_for(begun);
+    until_taken();
+    EXPECT_TRUE(call("oauth_google_cancel", R"({"attemptId":")" + begun.attempt_id + R"("})").ok);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the wait outlived its cancel";
+    const Reply reply = waiting.get();
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.value, text("Proses masuk Google sudah berubah. Coba masuk lagi."));
+    EXPECT_EQ(oauth::connect_loopback(begun.port), -1) << "the port is still open";
+  }
+}
+
+TEST_F(DispatcherTest, WaitsTakeTheirAttemptAtOnceAndListenSideBySide) {
+  std::vector<Begun> begun;
+  std::vector<std::future<Reply>> waits;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    begun.push_back(begin_attempt());
+    waits.push_back(wait_for(begun.back()));
+    until_taken();  // before the next begin could replace it
+  }
+  // The newest was taken last; every one answers its own browser.
+  for (std::size_t i = begun.size(); i-- > 0;) {
+    SCOPED_TRACE(i);
+    oauth::round_trip(begun[i].port, browser_callback(begun[i], "code-" + std::to_string(i)));
+    ASSERT_EQ(waits[i].wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const Reply reply = waits[i].get();
+    ASSERT_TRUE(reply.ok) << reply.value;
+    EXPECT_EQ(boost::json::parse(reply.value).at("code").as_string(), "code-" + std::to_string(i));
+  }
 }
 
 }  // namespace

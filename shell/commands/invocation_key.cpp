@@ -4,17 +4,15 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 #include "platform/core/random.hpp"
 #include "shell/commands/z85.hpp"
 
 namespace lumra::shell {
 
-std::string make_invocation_key() {
+Result<std::string> make_invocation_key() {
   std::array<std::uint8_t, 16> bytes{};
-  // Without randomness there is no safe bridge to offer, so the process must not go on.
-  if (!platform::fill_random(bytes)) throw std::runtime_error("the system random generator is unavailable");
+  if (!platform::fill_random(bytes)) return fail("the system random generator is unavailable");
   return *z85_encode(bytes);
 }
 

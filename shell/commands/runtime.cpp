@@ -12,12 +12,11 @@ namespace {
 std::size_t worker_count() {
   return std::max<std::size_t>(16, 4 * std::thread::hardware_concurrency());
 }
-constexpr std::size_t kBlockingThreads = 4;
 // Long enough to bridge the gap between one reply and the page's next call in a burst.
 constexpr std::chrono::microseconds kWorkerWatch{250};
 }  // namespace
 
-Runtime::Runtime() : workers_(worker_count(), kWorkerWatch), blocking_(kBlockingThreads) {}
+Runtime::Runtime() : workers_(worker_count(), kWorkerWatch) {}
 
 Runtime::~Runtime() { shutdown(); }
 

@@ -1,9 +1,8 @@
 // The asynchronous runtime that asynchronous commands run on: a worker pool for command tasks and
-// a separate pool for work that blocks a thread for long (the loopback sign-in listener).
+// a thread of its own for each piece of work that blocks for long (a loopback sign-in listener).
 #pragma once
 
-#include <boost/asio/thread_pool.hpp>
-
+#include "shell/commands/blocking_threads.hpp"
 #include "shell/commands/worker_pool.hpp"
 
 namespace lumra::shell {
@@ -16,14 +15,14 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   WorkerPool& workers() { return workers_; }
-  boost::asio::thread_pool& blocking() { return blocking_; }
+  BlockingThreads& blocking() { return blocking_; }
 
   // Waits for every queued and running task to finish.
   void shutdown();
 
  private:
   WorkerPool workers_;
-  boost::asio::thread_pool blocking_;
+  BlockingThreads blocking_;
 };
 
 }  // namespace lumra::shell

@@ -31,4 +31,8 @@ std::string setup_failure_text(const std::string& cause) {
   return "Failed to setup app: error encountered during setup hook: " + cause;
 }
 
+std::string run_failure_text(const std::string& cause) {
+  return "error while running Lumra Desktop: " + cause;
+}
+
 }  // namespace lumra::shell

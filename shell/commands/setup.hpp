@@ -27,4 +27,7 @@ Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrid
 // The fatal line a failed start-up step writes to the standard error stream.
 std::string setup_failure_text(const std::string& cause);
 
+// The fatal line of a failure before the window exists (building the application).
+std::string run_failure_text(const std::string& cause);
+
 }  // namespace lumra::shell

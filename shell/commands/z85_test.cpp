@@ -22,8 +22,8 @@ TEST(Z85, RefusesLengthsThatAreNotWholeGroups) {
 }
 
 TEST(InvocationKey, IsTwentyCharactersOfSixteenFreshBytes) {
-  const std::string first = make_invocation_key();
-  const std::string second = make_invocation_key();
+  const std::string first = make_invocation_key().value();
+  const std::string second = make_invocation_key().value();
   ASSERT_EQ(first.size(), 20u);
   ASSERT_EQ(z85_decode(first)->size(), 16u);
   EXPECT_NE(first, second);

@@ -6,9 +6,6 @@ export const API_BASE: string = __LUMRA_API_BASE__.replace(/\/$/, '');
 /** Scheme, host and port of the API base; media addresses are built on it. */
 export const API_ORIGIN: string = new URL(API_BASE).origin;
 
-/** Host name of the service (no port); outside links are checked against it. */
-export const SERVICE_DOMAIN: string = new URL(API_BASE).hostname;
-
 /** Google desktop OAuth client id; empty hides Google sign-in. */
 export const GOOGLE_CLIENT_ID: string = __LUMRA_GOOGLE_CLIENT_ID__;
 

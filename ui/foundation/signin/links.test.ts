@@ -1,6 +1,8 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installBridge } from '../../tests/serviceDouble';
-import { openExternalLink } from './openExternalLink';
+import { isAllowedExternalUrl, openExternalLink } from './openExternalLink';
 import { safeRedirectPath } from './safeRedirectPath';
 
 afterEach(() => {
@@ -31,7 +33,7 @@ describe('openExternalLink', () => {
   it.each([
     ['https://lumra.test/bantuan', 'https://lumra.test/bantuan'],
     ['https://www.lumra.test/a?b=1', 'https://www.lumra.test/a?b=1'],
-    ['https://Docs.Lumra.Test:8443/x', 'https://docs.lumra.test:8443/x'],
+    ['https://Docs.Lumra.Test/x', 'https://docs.lumra.test/x'],
     ['https://accounts.google.com/o/oauth2/v2/auth?client_id=x', 'https://accounts.google.com/o/oauth2/v2/auth?client_id=x'],
     ['mailto:Halo@LUMRA.TEST', 'mailto:Halo@LUMRA.TEST'],
     ['mailto:tim.bantuan@lumra.test?subject=Halo', 'mailto:tim.bantuan@lumra.test?subject=Halo'],
@@ -43,6 +45,7 @@ describe('openExternalLink', () => {
 
   it.each([
     'http://lumra.test/',
+    'https://docs.lumra.test:8443/x',
     'https://evillumra.test/',
     'https://lumra.test.evil.test/',
     'https://user@lumra.test/',
@@ -72,4 +75,20 @@ describe('openExternalLink', () => {
     });
     await expect(openExternalLink('https://lumra.test/')).rejects.toBe('Not allowed to open url https://lumra.test/');
   });
+});
+
+// The same table the shell's allow-list is tested against: both gates follow one rule.
+interface SharedCases {
+  api_base: string;
+  allowed: string[];
+  refused: string[];
+}
+const shared: SharedCases[] = JSON.parse(
+  // Vitest runs in the interface folder, beside the repository's test data.
+  readFileSync(join(process.cwd(), '..', 'test-data', 'outside-links', 'cases.json'), 'utf8'),
+);
+
+describe.each(shared)('the shared outside-link table under $api_base', ({ api_base: apiBase, allowed, refused }) => {
+  it.each(allowed)('allows %s', (url) => expect(isAllowedExternalUrl(new URL(url), apiBase)).toBe(true));
+  it.each(refused)('refuses %s', (url) => expect(isAllowedExternalUrl(new URL(url), apiBase)).toBe(false));
 });

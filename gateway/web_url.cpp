@@ -1,5 +1,7 @@
 #include "gateway/web_url.hpp"
 
+#include "platform/core/url_path.hpp"
+
 #include <algorithm>
 #include <boost/url/ipv6_address.hpp>
 #include <cstdint>
@@ -18,10 +20,6 @@ std::string lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = lower(c);
   return out;
-}
-
-bool equals_lower(std::string_view text, std::string_view lowered) {
-  return lower(text) == lowered;
 }
 
 int hex_value(char c) {
@@ -156,31 +154,9 @@ std::optional<std::string> parse_host(std::string_view input) {
   return host;
 }
 
-// Dot segments, written plainly or percent-encoded, are resolved as a browser does.
-bool is_single_dot(std::string_view s) { return s == "." || equals_lower(s, "%2e"); }
-bool is_double_dot(std::string_view s) {
-  return s == ".." || equals_lower(s, ".%2e") || equals_lower(s, "%2e.") ||
-         equals_lower(s, "%2e%2e");
-}
-
 std::string parse_path(std::string_view input) {
-  std::vector<std::string_view> segments;
   if (!input.empty()) input.remove_prefix(1);  // the separator after the host
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= input.size(); ++i) {
-    const bool end = i == input.size();
-    if (!end && input[i] != '/' && input[i] != '\\') continue;
-    const std::string_view piece = input.substr(start, i - start);
-    if (is_double_dot(piece)) {
-      if (!segments.empty()) segments.pop_back();
-      if (end) segments.emplace_back();
-    } else if (is_single_dot(piece)) {
-      if (end) segments.emplace_back();
-    } else {
-      segments.push_back(piece);
-    }
-    start = i + 1;
-  }
+  const std::vector<std::string_view> segments = platform::resolve_path_segments(input);
   std::string path;
   for (auto segment : segments) {
     path += '/';

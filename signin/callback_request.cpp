@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/url_path.hpp"
 #include "signin/google.hpp"
 #include "signin/urlencoded.hpp"
 
@@ -25,20 +26,6 @@ std::size_t whitespace_at(std::string_view s, std::size_t at) {
   if (b0 == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3;  // U+205F
   if (b0 == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return 3;  // U+3000
   return 0;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool is_single_dot(std::string_view s) { return s == "." || equals_ignoring_case(s, "%2e"); }
-
-bool is_double_dot(std::string_view s) {
-  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
-         equals_ignoring_case(s, "%2e%2e");
 }
 
 Verdict keep_waiting(Reply reply) { return Verdict{reply, Verdict::Outcome::kKeepWaiting, {}}; }
@@ -74,24 +61,8 @@ CallbackTarget resolve_target(std::string_view raw_target) {
   if (t.empty()) return result;
 
   // For an http URL a backslash separates path segments just as a slash does.
-  std::vector<std::string_view> segments;
-  std::size_t start = 1;
-  std::size_t i = 1;
-  for (;; ++i) {
-    bool end = i == t.size() || t[i] == '?' || t[i] == '#';
-    if (!end && t[i] != '/' && t[i] != '\\') continue;
-    std::string_view piece = t.substr(start, i - start);
-    if (is_double_dot(piece)) {
-      if (!segments.empty()) segments.pop_back();
-      if (end) segments.emplace_back();
-    } else if (is_single_dot(piece)) {
-      if (end) segments.emplace_back();
-    } else {
-      segments.push_back(piece);
-    }
-    start = i + 1;
-    if (end) break;
-  }
+  const std::size_t i = std::min(t.find_first_of("?#", 1), t.size());
+  const std::vector<std::string_view> segments = platform::resolve_path_segments(t.substr(1, i - 1));
   result.root_path = segments.size() == 1 && segments.front().empty();
 
   if (i < t.size() && t[i] == '?') {

@@ -3,10 +3,10 @@
 // the native bridge is replaced by a test double injected before the page's script.
 // Usage: node tests/pages.mjs <dist folder> <screenshot folder>
 import assert from 'node:assert/strict';
-import { mkdirSync, readdirSync, readFileSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { serveInterface } from './interfaceServer.mjs';
 import { seriousViolations } from './accessibility.mjs';
 
 const [distDir, shotDir] = process.argv.slice(2);
@@ -16,21 +16,8 @@ if (!distDir || !shotDir) {
 }
 mkdirSync(shotDir, { recursive: true });
 
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.ico': 'image/vnd.microsoft.icon', '.woff2': 'font/woff2', '.woff': 'font/woff', '.ttf': 'font/ttf',
-};
-
-// Like the shell: a path that names no asset yields the start page.
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  let file = join(distDir, path);
-  if (!existsSync(file) || path.endsWith('/')) file = join(distDir, 'index.html');
-  response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const site = await serveInterface(distDir);
+const origin = site.origin;
 
 /** The bridge double: answers `api_request` like a small service, refuses other commands like the shell. */
 function installBridgeDouble({ user }) {
@@ -311,7 +298,7 @@ try {
   });
 } finally {
   await browser.close();
-  server.close();
+  site.close();
 }
 
 const failed = results.filter(([, passed]) => !passed).length;

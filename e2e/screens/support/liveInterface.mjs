@@ -2,32 +2,14 @@
 // `api_request` really reaches lumra-service through a ServiceRelay. Every page records
 // script errors and dialogs, so a test can insist that nothing ran that should not have.
 import { createRequire } from 'node:module';
-import { createServer } from 'node:http';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { extname, join, normalize } from 'node:path';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 
 const uiDir = process.env.LUMRA_UI_DIR;
 const require = createRequire(join(uiDir, 'package.json'));
 const { chromium } = require('playwright-core');
 const { seriousViolations } = await import(join(uiDir, 'tests', 'accessibility.mjs'));
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.ico': 'image/vnd.microsoft.icon', '.woff2': 'font/woff2', '.woff': 'font/woff', '.ttf': 'font/ttf',
-};
-
-/** Serves the build folder on loopback; like the shell, a path that names no asset yields the start page. */
-async function serveInterface(distDir) {
-  const server = createServer((incoming, response) => {
-    const path = normalize(decodeURIComponent(new URL(incoming.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    let file = join(distDir, path);
-    if (!existsSync(file) || path.endsWith('/')) file = join(distDir, 'index.html');
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
-}
+const { serveInterface } = await import(join(uiDir, 'tests', 'interfaceServer.mjs'));
 
 // Inline handlers are judged by the policy-violation record below, which knows where they were.
 const EXPECTED_CONSOLE_ERRORS = [/^Executing inline event handler violates/];

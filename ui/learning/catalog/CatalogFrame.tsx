@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import type { CatalogState } from './useCatalog';
+import { InlineLoader } from '../../foundation/frame/InlineLoader';
 
 /** The loader's error with a retry, a loading state, or the content once the subjects are there. */
 export function CatalogFrame({ catalog, children }: { catalog: CatalogState; children: ReactNode }) {
@@ -15,9 +16,6 @@ export function CatalogFrame({ catalog, children }: { catalog: CatalogState; chi
   }
   if (catalog.subjects) return <>{children}</>;
   return (
-    <div className="inline-loader" role="status">
-      <span className="spinner" aria-hidden="true" />
-      <span>Memuat katalog…</span>
-    </div>
+    <InlineLoader text="Memuat katalog…" />
   );
 }

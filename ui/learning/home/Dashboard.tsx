@@ -6,7 +6,9 @@ import { useRequiredAuth } from '../../foundation/auth/AuthProvider';
 import { SafeContent } from '../../foundation/content/SafeContent';
 import { serviceMessage } from '../../foundation/serviceMessage';
 import { SubjectBrowser } from '../catalog/SubjectBrowser';
+import { SectionHeading } from './SectionHeading';
 import type { Subject } from '../catalog/subjects';
+import { InlineLoader } from '../../foundation/frame/InlineLoader';
 
 interface Activity {
   card_stem?: string;
@@ -79,10 +81,7 @@ export function Dashboard() {
           </button>
         </div>
       ) : !record ? (
-        <div className="inline-loader" role="status">
-          <span className="spinner" aria-hidden="true" />
-          <span>Memuat ruang belajar…</span>
-        </div>
+        <InlineLoader text="Memuat ruang belajar…" />
       ) : (
         <>
           <div className="summary-tiles">
@@ -105,13 +104,8 @@ export function Dashboard() {
 
           <div className="dashboard-columns">
             <div className="dashboard-main">
-              <div className="section-heading">
-                <div>
-                  <h2>Pelajaran Anda</h2>
-                  <p className="muted">Jadwal dan progres ditampilkan per pelajaran.</p>
-                </div>
-                <Link to="/katalog">Buka katalog</Link>
-              </div>
+              <SectionHeading title="Pelajaran Anda" text="Jadwal dan progres ditampilkan per pelajaran."
+                linkTo="/katalog" linkLabel="Buka katalog" />
               <SubjectBrowser subjects={subjects} user={user} />
 
               <div className="panel activity-panel">

@@ -3,6 +3,7 @@ import { Link } from 'react-router';
 import { CatalogFrame } from '../catalog/CatalogFrame';
 import { SubjectBrowser } from '../catalog/SubjectBrowser';
 import { useCatalog } from '../catalog/useCatalog';
+import { SectionHeading } from './SectionHeading';
 
 /** The visitor's home: what Lumra offers, the catalog and the way in. */
 export function Welcome() {
@@ -22,13 +23,8 @@ export function Welcome() {
 
       <div className="dashboard-columns">
         <div className="dashboard-main">
-          <div className="section-heading">
-            <div>
-              <h2>Jelajahi pelajaran</h2>
-              <p className="muted">Pilih materi yang ingin Anda pelajari.</p>
-            </div>
-            <Link to="/katalog">Lihat semua</Link>
-          </div>
+          <SectionHeading title="Jelajahi pelajaran" text="Pilih materi yang ingin Anda pelajari." linkTo="/katalog"
+            linkLabel="Lihat semua" />
           <CatalogFrame catalog={catalog}>
             <SubjectBrowser subjects={catalog.subjects ?? []} user={null} compact />
           </CatalogFrame>

@@ -10,6 +10,7 @@ import { OptionList } from './OptionList';
 import { SessionSummary } from './SessionSummary';
 import { LATIHAN, wayBack } from './sessionStart';
 import { INGAT, JAWABAN, optionsVisible, PILIHAN, useStudySession } from './useStudySession';
+import { InlineLoader } from '../../foundation/frame/InlineLoader';
 
 function Spinner() {
   return <Loader2 size={16} className="spin" aria-hidden="true" />;
@@ -53,10 +54,7 @@ export function StudySession() {
 
   if (view.loading) {
     return (
-      <div className="inline-loader" role="status">
-        <span className="spinner" aria-hidden="true" />
-        <span>Memuat kartu…</span>
-      </div>
+      <InlineLoader text="Memuat kartu…" />
     );
   }
   if (view.loadError) {

@@ -9,6 +9,7 @@ import { PaceDialog } from './PaceDialog';
 import { QuestPanel } from './QuestPanel';
 import { RecallPanel } from './RecallPanel';
 import { TopicCards, type Topic } from './TopicCards';
+import { InlineLoader } from '../../foundation/frame/InlineLoader';
 
 const LOAD_FAILED = 'Gagal memuat data mata pelajaran.';
 const SAVE_FAILED = 'Gagal menyimpan ritme belajar.';
@@ -73,10 +74,7 @@ export function SubjectPage() {
   if (loadError) return <p className="muted load-error">{loadError}</p>;
   if (!topics || !plan) {
     return (
-      <div className="inline-loader" role="status">
-        <span className="spinner" aria-hidden="true" />
-        <span>Memuat…</span>
-      </div>
+      <InlineLoader text="Memuat…" />
     );
   }
 

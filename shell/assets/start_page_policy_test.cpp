@@ -21,7 +21,9 @@ TEST(StartPagePolicy, TheBuiltStartPageCarriesTheShellsPolicy) {
   html << file.rdbuf();
   std::smatch meta;
   const std::string text = html.str();
-  ASSERT_TRUE(std::regex_search(text, meta, std::regex(R"(<meta http-equiv="Content-Security-Policy" content="([^"]+)")")));
+  const std::regex policy_meta(
+      R"re(<meta http-equiv="Content-Security-Policy" content="([^"]+)")re");
+  ASSERT_TRUE(std::regex_search(text, meta, policy_meta));
 
   auto header = page_policy_header(config::api_base, {});
   ASSERT_TRUE(header.ok()) << header.error();

@@ -1,5 +1,6 @@
 #include "shell/app/page_scripts.hpp"
 
+#include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
@@ -16,5 +17,15 @@ std::string command_bridge_script(std::string_view invocation_key) {
 }
 
 std::string link_click_script() { return std::string(page_script_sources::link_click); }
+
+std::string os_info_script(const platform::OsInfo& info) {
+  constexpr std::string_view placeholder = "__LUMRA_OS_INFO__";
+  const boost::json::object record{
+      {"platform", info.platform}, {"type", info.type}, {"family", info.family},
+      {"version", info.version},   {"arch", info.arch}, {"exeExtension", info.exe_extension}};
+  std::string script(page_script_sources::os_info);
+  script.replace(script.find(placeholder), placeholder.size(), boost::json::serialize(record));
+  return script;
+}
 
 }  // namespace lumra::shell

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/os_info.hpp"
+
 namespace lumra::shell {
 
 // Defines the frozen window.__LUMRA_IPC__ whose invoke(cmd, args) posts
@@ -13,5 +15,8 @@ std::string command_bridge_script(std::string_view invocation_key);
 
 // Hands target="_blank" and Ctrl/Shift link clicks to the shell's URL opener.
 std::string link_click_script();
+
+// Defines the frozen window.__LUMRA_OS__: {platform, type, family, version, arch, exeExtension}.
+std::string os_info_script(const platform::OsInfo& info);
 
 }  // namespace lumra::shell

@@ -115,7 +115,8 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings, c
     options.profile_dir = *data_folder / "webview";
   options.scheme = "lumra";
   options.start_path = "/index.html";
-  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script()};
+  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script(),
+                                     os_info_script(platform::os_info())};
   options.message_handler = "lumra";
   options.automation = settings.automation;
   return options;

@@ -133,3 +133,14 @@ test("the link-click script opens only primary, unmodified-or-Ctrl/Shift clicks 
   }
   await new Promise((r) => setTimeout(r, 10));  // refusals settle without an unhandled rejection
 });
+
+test("the OS information is there before the page's script and cannot be changed by it", () => {
+  const window = {};
+  const info = { platform: "linux", type: "Linux", family: "unix", version: "6.1.0", arch: "x86_64", exeExtension: "" };
+  vm.runInContext(source("os_info.js").replace("__LUMRA_OS_INFO__", JSON.stringify(info)), vm.createContext({ window }));
+  assert.deepEqual({ ...window.__LUMRA_OS__ }, info);
+  // Module code is strict: writes that are refused throw instead of passing silently.
+  assert.throws(() => (window.__LUMRA_OS__.platform = "windows"), TypeError);
+  assert.throws(() => (window.__LUMRA_OS__ = { platform: "windows" }), TypeError);
+  assert.equal(window.__LUMRA_OS__.platform, "linux");
+});

@@ -1,5 +1,6 @@
 import { Keyboard, Wifi, WifiOff } from 'lucide-react';
 import { Link } from 'react-router';
+import { productLine } from './platformName';
 
 export function StatusBar({ online, studying }: { online: boolean; studying: boolean }) {
   return (
@@ -13,7 +14,7 @@ export function StatusBar({ online, studying }: { online: boolean; studying: boo
           <WifiOff size={14} aria-hidden="true" /> Offline
         </span>
       )}
-      <span className="desktop-status-item">{studying ? 'Sesi belajar' : 'Lumra untuk Windows'}</span>
+      <span className="desktop-status-item">{studying ? 'Sesi belajar' : productLine()}</span>
       <span className="desktop-status-spacer" />
       <Link to="/kebijakan-privasi">Privasi</Link>
       <Link to="/syarat-ketentuan">Ketentuan</Link>

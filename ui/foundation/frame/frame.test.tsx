@@ -370,6 +370,23 @@ describe('layout', () => {
     expect(within(nav).getByRole('link', { name: 'Katalog belajar' })).toHaveTextContent('2');
   });
 
+  it.each<[unknown, string]>([
+    [{ platform: 'linux' }, 'Lumra untuk Linux'],
+    [{ platform: 'windows' }, 'Lumra untuk Windows'],
+    [{ platform: 'constructor' }, 'Lumra Desktop'],
+    [undefined, 'Lumra Desktop'],
+  ])('names the system the shell reports (%j) in the status bar', async (info, line) => {
+    window.__LUMRA_OS__ = info as Window['__LUMRA_OS__'];
+    try {
+      signedOut();
+      openAt('/login');
+      await ready();
+      expect(within(screen.getByRole('contentinfo')).getByText(line)).toBeInTheDocument();
+    } finally {
+      delete window.__LUMRA_OS__;
+    }
+  });
+
   it('shows the offline banner and status while offline', async () => {
     signedOut();
     openAt('/login');

@@ -104,10 +104,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // the answer is back on this connection's strand.
     auto& pool = runs == Runs::queued_write ? server_.writes_ : server_.long_work_;
     asio::post(pool, [self = shared_from_this(), guard = asio::make_work_guard(stream_.get_executor())]() mutable {
-      Reply reply = self->server_.router_.handle(self->request_, self->peer_);
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
-        self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
-      });
+      // An exception leaving a pool thread would end the process; the router already answers
+      // every failure, so only running out of memory could get here.
+      try {
+        Reply reply = self->server_.router_.handle(self->request_, self->peer_);
+        asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
+          self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
+        });
+      } catch (const std::exception& error) {
+        self->server_.log_.note(std::string("galat pada pool kerja: ") + error.what());
+      }
     });
   }
 
@@ -223,7 +229,22 @@ void HttpServer::forget(Connection* connection) {
 }
 
 void HttpServer::run() {
-  for (unsigned i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { io_.run(); });
+  for (unsigned i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { serve(); });
+}
+
+// A handler that throws leaves io_context::run; the thread logs it and goes back to serving,
+// so one bad request never takes a network thread (or the process) with it.
+void HttpServer::serve() {
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& error) {
+      log_.note(std::string("galat pada thread jaringan: ") + error.what());
+    } catch (...) {
+      log_.note("galat pada thread jaringan");
+    }
+  }
 }
 
 void HttpServer::shutdown() {

@@ -45,6 +45,7 @@ class HttpServer {
  private:
   friend class Connection;
   void accept();
+  void serve();
   void track(const std::shared_ptr<Connection>& connection);
   void forget(Connection* connection);
 

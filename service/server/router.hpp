@@ -68,10 +68,11 @@ class Router {
   explicit Router(Authenticator authenticate) : authenticate_(std::move(authenticate)) {}
 
   void add(http::verb method, std::string pattern, RouteOptions options, Handler handler);
-  // Told about handler failures that became a 500, so they are not lost.
+  // Told about failures that became a 5xx, so they are not lost.
   void on_error(std::function<void(const std::string&)> report) { report_error_ = std::move(report); }
 
   Runs runs(const Request& request) const;
+  // Always answers: a failure anywhere on the way is a 5xx envelope, never an exception.
   Reply handle(const Request& request, const std::string& remote_address) const;
 
  private:
@@ -87,6 +88,8 @@ class Router {
     std::string allowed;  // methods of routes whose path matched, for 405
   };
   Resolved resolve(http::verb method, std::string_view path) const;
+  Reply dispatch(const Request& request, const std::string& remote_address) const;
+  void report(std::string_view path, std::string_view what) const noexcept;
 
   Authenticator authenticate_;
   std::function<void(const std::string&)> report_error_;

@@ -171,6 +171,36 @@ TEST(AuthApi, RegistrationInputIsChecked) {
   EXPECT_EQ(accepted.status, 201) << accepted.body;
 }
 
+// JSON can carry NUL and other control characters; bcrypt would cut a password at the NUL.
+TEST(AuthApi, ControlCharactersInPasswordsAreRefused) {
+  using namespace std::string_literals;
+  TestService service;
+  auto http = service.client();
+  for (const std::string& password :
+       {std::string(6, '\0'), "rahasia\0tambahan"s, "rahasia\ttab"s, "baris\nbaru"s,
+        "hapus\x7f"s + "123", "c1 \xc2\x85 kontrol"s}) {
+    auto reply = http.post(
+        "/api/v1/auth/register",
+        json_body({{"name", "Ani"}, {"email", "ani@example.com"}, {"password", password}}));
+    EXPECT_EQ(reply.status, 422) << reply.body;
+    EXPECT_EQ(reply.message(), "Kata sandi berisi karakter yang tidak diizinkan.") << reply.body;
+  }
+  EXPECT_FALSE(service.services().users.find_by_email("ani@example.com"));
+
+  // Whatever follows a NUL is not ignored at sign-in or when confirming a deletion.
+  auto login = service.register_and_login("ani@example.com", "rahasia");
+  auto cut =
+      http.post("/api/v1/auth/login",
+                json_body({{"email", "ani@example.com"}, {"password", "rahasia\0tambahan"s}}));
+  EXPECT_EQ(cut.status, 401) << cut.body;
+  EXPECT_EQ(cut.code(), "INVALID_CREDENTIALS");
+  auto deletion =
+      http.post("/api/v1/account/deletion",
+                json_body({{"password", "rahasia\0x"s}, {"confirmation", "HAPUS AKUN"}}),
+                {bearer(access_token_of(login))});
+  EXPECT_EQ(deletion.status, 403) << deletion.body;
+}
+
 TEST(AuthApi, WrongPasswordAndUnknownEmailAnswerTheSame) {
   TestService service;
   auto http = service.client();

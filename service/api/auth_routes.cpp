@@ -1,7 +1,6 @@
 // E-mail and password accounts: registration, sign-in, token refresh, sign-out, and who
 // is signed in.
-#include <algorithm>
-
+#include "service/account/account_rules.hpp"
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
 
@@ -16,8 +15,6 @@ using server::http::verb;
 
 namespace {
 
-constexpr std::size_t kMaxNameChars = 100;
-
 Reply too_many_attempts() {
   return Reply::refuse(429, "TOO_MANY_ATTEMPTS",
                        "Terlalu banyak percobaan masuk yang gagal. Silakan coba lagi dalam 15 menit.")
@@ -28,16 +25,6 @@ Reply wrong_credentials() {
   return Reply::refuse(401, "INVALID_CREDENTIALS", "Email atau kata sandi tidak cocok.");
 }
 
-std::optional<Reply> check_new_password(const std::string& password) {
-  if (utf8_length(password) < auth::kMinPasswordChars) {
-    return server::refusals::invalid_input("Kata sandi minimal 6 karakter.");
-  }
-  if (password.size() > auth::kMaxPasswordBytes) {
-    return server::refusals::invalid_input("Kata sandi terlalu panjang (maksimal 72 karakter).");
-  }
-  return std::nullopt;
-}
-
 Reply register_account(Services& services, RequestContext& context) {
   auto name = text_field(context.body, "name");
   auto email_text = text_field(context.body, "email");
@@ -45,26 +32,18 @@ Reply register_account(Services& services, RequestContext& context) {
   if (!name || !email_text || !password) {
     return server::refusals::invalid_input("Nama, email, dan kata sandi wajib diisi.");
   }
-  std::string trimmed = *name;
-  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
-  if (trimmed.empty()) return server::refusals::invalid_input("Nama wajib diisi.");
-  if (utf8_length(trimmed) > kMaxNameChars) {
-    return server::refusals::invalid_input("Nama terlalu panjang (maksimal 100 karakter).");
-  }
-  if (std::any_of(trimmed.begin(), trimmed.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return server::refusals::invalid_input("Nama berisi karakter yang tidak diizinkan.");
-  }
-  auto email = normalise_email(*email_text);
+  auto trimmed = account::account_name(*name);
+  if (!trimmed) return server::refusals::invalid_input(trimmed.error());
+  auto email = account::normalise_email(*email_text);
   if (!email) return server::refusals::invalid_input("Format email tidak valid.");
-  if (auto refusal = check_new_password(*password)) return *refusal;
-
+  if (auto problem = account::password_problem(*password)) {
+    return server::refusals::invalid_input(*problem);
+  }
   const auto taken = [] {
     return Reply::refuse(409, "EMAIL_TAKEN", "Email sudah terdaftar. Silakan masuk atau gunakan email lain.");
   };
   if (services.users.find_by_email(*email)) return taken();
-  storage::NewUser user{trimmed, *email, services.passwords.hash(*password), std::nullopt};
+  storage::NewUser user{*trimmed, *email, services.passwords.hash(*password), std::nullopt};
   try {
     auto created = services.users.create(user, services.clock.unix_now());
     return Reply::ok(user_json(created), "Pendaftaran berhasil. Silakan masuk.", 201);
@@ -79,7 +58,7 @@ Reply sign_in(Services& services, RequestContext& context) {
   if (!email_text || !password || email_text->empty() || password->empty()) {
     return server::refusals::invalid_input("Email dan kata sandi wajib diisi.");
   }
-  auto email = normalise_email(*email_text);
+  auto email = account::normalise_email(*email_text);
   std::string email_key = "email:" + (email ? *email : *email_text);
   std::string address_key = "address:" + context.remote_address;
   if (services.failures_per_email.blocked(email_key) || services.failures_per_address.blocked(address_key)) {

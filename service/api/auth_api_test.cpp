@@ -78,6 +78,7 @@ TEST(AuthApi, ReusingARotatedRefreshTokenRevokesTheFamily) {
   ASSERT_EQ(owner.status, 200);
   std::string current = *owner.cookie("lumra_refresh");
 
+  service.clock().advance(std::chrono::seconds(31));  // past the window a retry is given
   auto replay = http.post("/api/v1/auth/refresh", "{}", {cookie_header(stolen)});
   EXPECT_EQ(replay.status, 401);
   EXPECT_EQ(replay.code(), "REFRESH_REUSED");
@@ -87,6 +88,34 @@ TEST(AuthApi, ReusingARotatedRefreshTokenRevokesTheFamily) {
   // Another sign-in (another family) is untouched.
   auto second = http.post("/api/v1/auth/login", json_body({{"email", "ani@example.com"}, {"password", "rahasia123"}}));
   EXPECT_EQ(http.post("/api/v1/auth/refresh", "{}", {cookie_header(*second.cookie("lumra_refresh"))}).status, 200);
+}
+
+// A refresh whose answer was lost is sent again with the same token; within a short window it
+// gets the same successor instead of signing the learner out.
+TEST(AuthApi, ARetriedRefreshGetsTheSameSuccessorWithinTheWindow) {
+  TestService service;
+  auto http = service.client();
+  std::string first = *service.register_and_login("ani@example.com").cookie("lumra_refresh");
+  auto refresh = [&](const std::string& token) {
+    return http.post("/api/v1/auth/refresh", "{}", {cookie_header(token)});
+  };
+
+  auto lost = refresh(first);
+  ASSERT_EQ(lost.status, 200);
+  service.clock().advance(std::chrono::seconds(30));
+  auto retry = refresh(first);
+  ASSERT_EQ(retry.status, 200) << retry.body;
+  EXPECT_EQ(retry.cookie("lumra_refresh"), lost.cookie("lumra_refresh"));
+  EXPECT_EQ(http.get("/api/v1/auth/me", {bearer(access_token_of(retry))}).status, 200);
+
+  // The successor rotates as usual; once it is used the earlier token is a replay again.
+  std::string second = *retry.cookie("lumra_refresh");
+  auto next = refresh(second);
+  ASSERT_EQ(next.status, 200);
+  auto replay = refresh(first);
+  EXPECT_EQ(replay.status, 401);
+  EXPECT_EQ(replay.code(), "REFRESH_REUSED");
+  EXPECT_EQ(refresh(*next.cookie("lumra_refresh")).status, 401) << "the family is revoked";
 }
 
 TEST(AuthApi, RefreshWithoutOrWithUnknownCookieIs401) {

@@ -58,4 +58,8 @@ std::optional<std::int64_t> AccessTokens::verify(std::string_view token) const {
   }
 }
 
+std::string AccessTokens::derive_key(std::string_view purpose) const {
+  return crypto::hmac_sha256(secret_, "lumra-key:" + std::string(purpose));
+}
+
 }  // namespace lumra::service::auth

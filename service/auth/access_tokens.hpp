@@ -19,6 +19,8 @@ class AccessTokens {
   std::string issue(std::int64_t user_id) const;
   // The user id, when the token is well formed, signed by us, and not expired.
   std::optional<std::int64_t> verify(std::string_view token) const;
+  // A key for another use, derived from the same secret, so one setting keeps serving them all.
+  std::string derive_key(std::string_view purpose) const;
 
  private:
   std::string secret_;

@@ -78,7 +78,11 @@ Result<server::tcp::endpoint> App::start() {
   if (!tls) return fail(tls.error());
   tls_ = *tls;
 
-  server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, settings_.threads);
+  server::ServerOptions options{settings_.threads, {}};
+  for (const auto& proxy : settings_.trusted_proxies) {
+    options.trusted_proxies.push_back(boost::asio::ip::make_address(proxy));  // checked when read
+  }
+  server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, std::move(options));
   auto bound = server_->listen(settings_.listen_host, settings_.listen_port);
   if (!bound) return fail(bound.error());
   purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());

@@ -1,5 +1,6 @@
 #include "service/settings.hpp"
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/program_options.hpp>
 
 #include <cstdlib>
@@ -34,6 +35,8 @@ constexpr Option kOptions[] = {
     {"google-jwks-url", "LUMRA_GOOGLE_JWKS_URL", "alamat kunci publik (JWKS) Google"},
     {"bcrypt-cost", "LUMRA_BCRYPT_COST", "biaya bcrypt untuk kata sandi (4-31, bawaan 12)"},
     {"threads", "LUMRA_THREADS", "jumlah thread jaringan (bawaan: satu per inti)"},
+    {"trusted-proxies", "LUMRA_TRUSTED_PROXIES",
+     "alamat IP penyeimbang beban yang dipercaya menyebut klien lewat X-Forwarded-For, dipisah koma"},
 };
 
 std::string usage(const po::options_description& visible) {
@@ -86,6 +89,25 @@ bool acceptable_google_url(const std::string& url) {
     if (url.rfind(prefix, 0) == 0) return true;
   }
   return false;
+}
+
+Result<std::vector<std::string>> parse_addresses(const std::string& text) {
+  std::vector<std::string> addresses;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = text.substr(start, comma - start);
+    item.erase(0, item.find_first_not_of(" \t"));
+    item.erase(item.find_last_not_of(" \t") + 1);
+    start = comma + 1;
+    if (item.empty()) continue;
+    boost::system::error_code ec;
+    auto address = boost::asio::ip::make_address(item, ec);
+    if (ec) return fail("Alamat proksi tepercaya \"" + item + "\" bukan alamat IP.");
+    addresses.push_back(address.to_string());
+  }
+  return addresses;
 }
 
 }  // namespace
@@ -210,6 +232,10 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
       auto threads = parse_int(*value, 1, 256, "--threads");
       if (!threads) return fail(threads.error());
       s.threads = static_cast<unsigned>(*threads);
+    } else if (flag == "trusted-proxies") {
+      auto proxies = parse_addresses(*value);
+      if (!proxies) return fail(proxies.error());
+      s.trusted_proxies = std::move(*proxies);
     }
   }
   if (s.tls_certificate.empty() != s.tls_private_key.empty()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/result.hpp"
 
@@ -33,6 +34,8 @@ struct Settings {
   GoogleSettings google;
   int bcrypt_cost = 12;
   unsigned threads = 0;  // 0: one per core
+  // Load balancers whose X-Forwarded-For names the client (IP addresses); none by default.
+  std::vector<std::string> trusted_proxies;
 
   // Fills the values that derive from the data folder.
   void resolve_defaults();

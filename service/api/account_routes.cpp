@@ -43,16 +43,16 @@ Reply schedule(Services& services, RequestContext& context) {
                          "Akun ini masuk lewat Google dan belum memiliki kata sandi, sehingga penghapusan belum dapat "
                          "diverifikasi. Hubungi pengelola Lumra.");
   }
-  // Same counter as sign-in: a stolen access token must not become a password oracle.
-  std::string email_key = "email:" + user.email;
-  if (services.failures_per_email.blocked(email_key)) {
-    return Reply::refuse(429, "TOO_MANY_ATTEMPTS",
-                         "Terlalu banyak percobaan kata sandi yang salah. Silakan coba lagi dalam 15 menit.");
-  }
+  // Same throttle as sign-in: a stolen access token must not become a password oracle.
+  auto admitted = services.sign_in_throttle.begin(user.email, context.remote_address);
+  if (auto* wait = std::get_if<auth::SignInThrottle::Wait>(&admitted))
+    return too_many_attempts(*wait);
+  auto& attempt = std::get<auth::SignInThrottle::Attempt>(admitted);
   if (!services.passwords.verify(*password, *user.password_hash)) {
-    services.failures_per_email.record_failure(email_key);
+    attempt.failed();
     return Reply::refuse(403, "INVALID_PASSWORD", "Password saat ini tidak cocok.");
   }
+  attempt.succeeded();
   auto status = services.deletion.schedule(user);
   return Reply::ok(status_json(status),
                    "Penghapusan akun dijadwalkan. Anda dapat membatalkannya kapan saja dalam 30 hari.");

@@ -1,6 +1,9 @@
 // Accounts and sessions over real HTTPS against the running service.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <vector>
+
 #include "service/testing/test_service.hpp"
 
 namespace lumra::service {
@@ -242,7 +245,7 @@ TEST(AuthApi, WrongPasswordAndUnknownEmailAnswerTheSame) {
   EXPECT_FALSE(wrong.set_cookie_line("lumra_refresh"));
 }
 
-TEST(AuthApi, FailedSignInsAreLimitedPerEmail) {
+TEST(AuthApi, FailedSignInsFromOneAddressBackOff) {
   TestService service;
   auto http = service.client();
   service.register_and_login("ani@example.com");
@@ -253,11 +256,55 @@ TEST(AuthApi, FailedSignInsAreLimitedPerEmail) {
   auto blocked = attempt("rahasia123");
   EXPECT_EQ(blocked.status, 429) << "even the right password waits";
   EXPECT_EQ(blocked.code(), "TOO_MANY_ATTEMPTS");
-  EXPECT_NE(blocked.message().find("15 menit"), std::string::npos);
-  EXPECT_TRUE(blocked.header("retry-after"));
+  EXPECT_EQ(blocked.message(),
+            "Terlalu banyak percobaan kata sandi yang salah. Silakan coba lagi dalam 1 menit.");
+  EXPECT_EQ(blocked.header("retry-after"), "60");
 
-  service.clock().advance(std::chrono::minutes(15));
+  service.clock().advance(std::chrono::minutes(1));
   EXPECT_EQ(attempt("rahasia123").status, 200);
+}
+
+// Behind a trusted load balancer, guessing from other addresses never locks the owner out.
+TEST(AuthApi, GuessingFromOtherAddressesDoesNotLockTheOwnerOut) {
+  TestService service([](Settings& s) { s.trusted_proxies = {"127.0.0.1"}; });
+  auto http = service.client();
+  service.register_and_login("ani@example.com");
+  auto from = [&](const std::string& address, const char* password) {
+    return http.post("/api/v1/auth/login",
+                     json_body({{"email", "ani@example.com"}, {"password", password}}),
+                     {"X-Forwarded-For: " + address});
+  };
+  ASSERT_EQ(from("198.51.100.7", "rahasia123").status, 200);  // where the owner signs in
+  for (int a = 1; a <= 4; ++a) {
+    std::string address = "203.0.113." + std::to_string(a);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(from(address, "salah123").status, 401) << address;
+    EXPECT_EQ(from(address, "salah123").status, 429) << address;
+  }
+  EXPECT_EQ(from("198.51.100.7", "rahasia123").status, 200);
+  EXPECT_EQ(from("192.0.2.9", "rahasia123").status, 429) << "an address new to this e-mail waits";
+  std::string log = service.log_text();
+  EXPECT_NE(log.find(" 203.0.113.4 POST /api/v1/auth/login 429"), std::string::npos) << log;
+}
+
+// Parallel guesses cannot all pass the check before the first failure is counted.
+TEST(AuthApi, ParallelGuessesGetNoMoreThanTheFreeAttempts) {
+  TestService service([](Settings& s) { s.bcrypt_cost = 8; });
+  service.register_and_login("ani@example.com");
+  std::vector<std::future<testing::HttpResult>> guesses;
+  for (int i = 0; i < 12; ++i) {
+    guesses.push_back(std::async(std::launch::async, [&] {
+      return service.client().post("/api/v1/auth/login", json_body({{"email", "ani@example.com"},
+                                                                    {"password", "salah123"}}));
+    }));
+  }
+  int checked = 0, refused = 0;
+  for (auto& guess : guesses) {
+    auto reply = guess.get();
+    checked += reply.status == 401;
+    refused += reply.status == 429;
+  }
+  EXPECT_LE(checked, 5);
+  EXPECT_EQ(checked + refused, 12);
 }
 
 TEST(AuthApi, FailedSignInsAreLimitedPerAddress) {
@@ -270,6 +317,26 @@ TEST(AuthApi, FailedSignInsAreLimitedPerAddress) {
   }
   auto blocked = http.post("/api/v1/auth/login", json_body({{"email", "ani@example.com"}, {"password", "rahasia123"}}));
   EXPECT_EQ(blocked.status, 429);
+}
+
+TEST(AuthApi, RegistrationsAreLimitedPerAddress) {
+  TestService service;
+  auto http = service.client();
+  auto register_as = [&](int i) {
+    return http.post("/api/v1/auth/register",
+                     json_body({{"name", "Ani"},
+                                {"email", "ani" + std::to_string(i) + "@example.com"},
+                                {"password", "rahasia123"}}));
+  };
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(register_as(i).status, 201) << i;
+  auto refused = register_as(20);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.code(), "TOO_MANY_REGISTRATIONS");
+  EXPECT_EQ(refused.message(),
+            "Terlalu banyak pendaftaran dari alamat ini. Silakan coba lagi nanti.");
+  EXPECT_FALSE(service.services().users.find_by_email("ani20@example.com"));
+  service.clock().advance(std::chrono::hours(1));
+  EXPECT_EQ(register_as(20).status, 201);
 }
 
 TEST(AuthApi, SuccessfulSignInForgivesEarlierFailuresOfThatEmail) {

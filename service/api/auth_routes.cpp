@@ -15,10 +15,11 @@ using server::http::verb;
 
 namespace {
 
-Reply too_many_attempts() {
-  return Reply::refuse(429, "TOO_MANY_ATTEMPTS",
-                       "Terlalu banyak percobaan masuk yang gagal. Silakan coba lagi dalam 15 menit.")
-      .with_header("Retry-After", std::to_string(std::chrono::seconds(kFailureWindow).count()));
+Reply too_many_registrations() {
+  return Reply::refuse(429, "TOO_MANY_REGISTRATIONS",
+                       "Terlalu banyak pendaftaran dari alamat ini. Silakan coba lagi nanti.")
+      .with_header("Retry-After",
+                   std::to_string(std::chrono::seconds(kRegistrationWindow).count()));
 }
 
 Reply wrong_credentials() {
@@ -36,13 +37,16 @@ Reply register_account(Services& services, RequestContext& context) {
   if (!trimmed) return server::refusals::invalid_input(trimmed.error());
   auto email = account::normalise_email(*email_text);
   if (!email) return server::refusals::invalid_input("Format email tidak valid.");
-  if (auto problem = account::password_problem(*password)) {
+  if (auto problem = account::password_problem(*password))
     return server::refusals::invalid_input(*problem);
-  }
+
   const auto taken = [] {
     return Reply::refuse(409, "EMAIL_TAKEN", "Email sudah terdaftar. Silakan masuk atau gunakan email lain.");
   };
   if (services.users.find_by_email(*email)) return taken();
+  // Each registration costs a bcrypt hash; one address may not keep the hashing busy.
+  if (!services.registrations_per_address.admit(context.remote_address))
+    return too_many_registrations();
   storage::NewUser user{*trimmed, *email, services.passwords.hash(*password), std::nullopt};
   try {
     auto created = services.users.create(user, services.clock.unix_now());
@@ -59,11 +63,11 @@ Reply sign_in(Services& services, RequestContext& context) {
     return server::refusals::invalid_input("Email dan kata sandi wajib diisi.");
   }
   auto email = account::normalise_email(*email_text);
-  std::string email_key = "email:" + (email ? *email : *email_text);
-  std::string address_key = "address:" + context.remote_address;
-  if (services.failures_per_email.blocked(email_key) || services.failures_per_address.blocked(address_key)) {
-    return too_many_attempts();
-  }
+  auto admitted =
+      services.sign_in_throttle.begin(email ? *email : *email_text, context.remote_address);
+  if (auto* wait = std::get_if<auth::SignInThrottle::Wait>(&admitted))
+    return too_many_attempts(*wait);
+  auto& attempt = std::get<auth::SignInThrottle::Attempt>(admitted);
 
   std::optional<storage::UserRecord> user;
   if (email) user = services.users.find_by_email(*email);
@@ -75,11 +79,10 @@ Reply sign_in(Services& services, RequestContext& context) {
     services.passwords.verify_nothing(*password);
   }
   if (!accepted) {
-    services.failures_per_email.record_failure(email_key);
-    services.failures_per_address.record_failure(address_key);
+    attempt.failed();
     return wrong_credentials();
   }
-  services.failures_per_email.clear(email_key);
+  attempt.succeeded();
   return session_reply(services.sessions.start(user->id), *user, "Berhasil masuk.");
 }
 

@@ -25,6 +25,15 @@ json::object user_json(const storage::UserRecord& user) {
   return out;
 }
 
+server::Reply too_many_attempts(const auth::SignInThrottle::Wait& wait) {
+  auto minutes = std::max<std::int64_t>(1, (wait.retry_after.count() + 59) / 60);
+  return server::Reply::refuse(
+             429, "TOO_MANY_ATTEMPTS",
+             "Terlalu banyak percobaan kata sandi yang salah. Silakan coba lagi dalam " +
+                 std::to_string(minutes) + " menit.")
+      .with_header("Retry-After", std::to_string(wait.retry_after.count()));
+}
+
 std::string refresh_cookie(const std::string& token) {
   return std::string(kRefreshCookie) + "=" + token + "; Path=/api/v1/auth; Max-Age=" +
          std::to_string(auth::kRefreshTokenSeconds) + "; HttpOnly; Secure; SameSite=Strict";

@@ -21,6 +21,9 @@ std::optional<std::string> text_field(const boost::json::object& body, std::stri
 
 boost::json::object user_json(const storage::UserRecord& user);
 
+// A password check refused for now, saying how long to wait.
+server::Reply too_many_attempts(const auth::SignInThrottle::Wait& wait);
+
 // The answer to a successful sign-in or refresh: the access token in `data`, the refresh
 // token only in the HttpOnly cookie.
 server::Reply session_reply(const auth::IssuedSession& session, const storage::UserRecord& user, std::string message);

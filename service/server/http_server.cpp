@@ -35,6 +35,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       : server_(server), stream_(std::move(socket), server.tls_) {
     beast::error_code ec;
     auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+    if (!ec) peer_address_ = endpoint.address();
     peer_ = ec ? "-" : endpoint.address().to_string();
   }
 
@@ -84,6 +85,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     started_ = std::chrono::steady_clock::now();
     if (ec == http::error::body_limit) {
       auto& header = parser_->get();
+      client_ = peer_;
       method_ = std::string(header.method_string());
       target_ = std::string(header.target());
       drain_before_close_ = true;
@@ -94,10 +96,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request_ = parser_->release();
     method_ = std::string(request_.method_string());
     target_ = std::string(request_.target());
+    client_ = client_of(request_);
     const Router& router = server_.router_;
     const Runs runs = router.runs(request_);
     if (runs == Runs::on_network_thread) {
-      Reply reply = router.handle(request_, peer_);
+      Reply reply = router.handle(request_, client_);
       return send(to_response(reply, request_.version(), request_.keep_alive()));
     }
     // The handler leaves the network thread; the work guard keeps the io_context alive until
@@ -107,7 +110,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       // An exception leaving a pool thread would end the process; the router already answers
       // every failure, so only running out of memory could get here.
       try {
-        Reply reply = self->server_.router_.handle(self->request_, self->peer_);
+        Reply reply = self->server_.router_.handle(self->request_, self->client_);
         asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
           self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
         });
@@ -117,13 +120,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  std::string client_of(const Request& request) const {
+    if (!peer_address_) return peer_;
+    std::string forwarded;
+    auto [first, last] = request.equal_range("X-Forwarded-For");
+    for (auto it = first; it != last; ++it) {
+      if (!forwarded.empty()) forwarded += ", ";
+      forwarded += it->value();
+    }
+    return server_.clients_.resolve(*peer_address_, forwarded);
+  }
+
   void send(http::response<http::string_body> response) {
     response_ = std::make_shared<http::response<http::string_body>>(std::move(response));
     if (server_.stopping_) response_->keep_alive(false);
     beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
     http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       auto elapsed = std::chrono::steady_clock::now() - self->started_;
-      self->server_.log_.request(self->peer_, self->method_, self->target_, self->response_->result_int(), elapsed);
+      self->server_.log_.request(self->client_, self->method_, self->target_, self->response_->result_int(), elapsed);
       bool keep_alive = self->response_->keep_alive();
       self->response_.reset();
       if (ec) return;
@@ -160,7 +174,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::request_parser<http::string_body>> parser_;
   Request request_;
   std::shared_ptr<http::response<http::string_body>> response_;
-  std::string peer_, method_, target_;
+  std::optional<asio::ip::address> peer_address_;
+  std::string peer_, client_, method_, target_;
   std::chrono::steady_clock::time_point started_;
   bool idle_ = false;
   bool drain_before_close_ = false;
@@ -174,11 +189,12 @@ unsigned write_threads(unsigned network_threads) { return std::max(16u, 4 * netw
 unsigned long_work_threads(unsigned network_threads) { return std::max(8u, 2 * network_threads); }
 }  // namespace
 
-HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)
+HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, ServerOptions options)
     : router_(router),
       tls_(tls),
       log_(log),
-      thread_count_(std::max(1u, threads)),
+      thread_count_(std::max(1u, options.threads)),
+      clients_(std::move(options.trusted_proxies)),
       io_(static_cast<int>(thread_count_)),
       writes_(write_threads(thread_count_)),
       long_work_(long_work_threads(thread_count_)),

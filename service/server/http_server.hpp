@@ -16,6 +16,7 @@
 
 #include "platform/core/result.hpp"
 #include "service/server/access_log.hpp"
+#include "service/server/client_address.hpp"
 #include "service/server/router.hpp"
 
 namespace lumra::service::server {
@@ -29,9 +30,14 @@ inline constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 
 class Connection;
 
+struct ServerOptions {
+  unsigned threads = 1;
+  std::vector<asio::ip::address> trusted_proxies;
+};
+
 class HttpServer {
  public:
-  HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads);
+  HttpServer(const Router& router, ssl::context& tls, AccessLog& log, ServerOptions options);
   ~HttpServer();
 
   // Binds and starts listening; returns the address actually bound (port 0 picks one).
@@ -53,6 +59,7 @@ class HttpServer {
   ssl::context& tls_;
   AccessLog& log_;
   unsigned thread_count_;
+  ClientAddress clients_;
   asio::io_context io_;
   asio::thread_pool writes_;
   asio::thread_pool long_work_;

@@ -2,6 +2,7 @@
 // variables second, each with a default that lets the service start with nothing configured.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@ struct GoogleSettings {
   std::string client_secret;
   std::string token_endpoint = "https://oauth2.googleapis.com/token";
   std::string jwks_url = "https://www.googleapis.com/oauth2/v3/certs";
+  // How long one call to Google may take before the sign-in is answered "unreachable".
+  std::chrono::milliseconds timeout{5000};
 
   bool enabled() const { return !client_id.empty(); }
 };

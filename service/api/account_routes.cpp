@@ -80,7 +80,7 @@ Reply cancel(Services& services, RequestContext& context) {
 
 void add_account_routes(server::Router& router, Services& services) {
   const std::string base = std::string(kApiPrefix) + "/account/deletion";
-  router.add(verb::post, base, {Access::signed_in, Runs::long_work},
+  router.add(verb::post, base, {Access::signed_in, Runs::password_hashing},
              [&services](RequestContext& context) { return schedule(services, context); });
   router.add(verb::get, base, {Access::signed_in},
              [&services](RequestContext& context) { return status(services, context); });

@@ -117,8 +117,9 @@ void add_auth_routes(server::Router& router, Services& services) {
   auto bind = [&services](Reply (*handler)(Services&, RequestContext&)) {
     return [&services, handler](RequestContext& context) { return handler(services, context); };
   };
-  router.add(verb::post, base + "/register", {Access::open, Runs::long_work}, bind(register_account));
-  router.add(verb::post, base + "/login", {Access::open, Runs::long_work}, bind(sign_in));
+  router.add(verb::post, base + "/register", {Access::open, Runs::password_hashing},
+             bind(register_account));
+  router.add(verb::post, base + "/login", {Access::open, Runs::password_hashing}, bind(sign_in));
   router.add(verb::post, base + "/refresh", {Access::open, Runs::queued_write}, bind(refresh));
   router.add(verb::post, base + "/logout", {Access::open, Runs::queued_write}, bind(sign_out));
   router.add(verb::get, base + "/me", {Access::signed_in},

@@ -129,7 +129,7 @@ void add_google_routes(server::Router& router, Services& services) {
   const std::string path = std::string(kApiPrefix) + "/auth/google/desktop";
   router.add(verb::get, path, {Access::open},
              [&services](RequestContext& context) { return desktop_configuration(services, context); });
-  router.add(verb::post, path, {Access::open, Runs::long_work},
+  router.add(verb::post, path, {Access::open, Runs::outbound_call},
              [&services](RequestContext& context) { return desktop_sign_in(services, context); });
 }
 

@@ -105,7 +105,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     // The handler leaves the network thread; the work guard keeps the io_context alive until
     // the answer is back on this connection's strand.
-    auto& pool = runs == Runs::queued_write ? server_.writes_ : server_.long_work_;
+    auto& pool = server_.pool_for(runs);
     asio::post(pool, [self = shared_from_this(), guard = asio::make_work_guard(stream_.get_executor())]() mutable {
       // An exception leaving a pool thread would end the process; the router already answers
       // every failure, so only running out of memory could get here.
@@ -184,9 +184,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 namespace {
 // Writers mostly wait in the database's write queue, where the more wait together the more
-// share one commit. Long work is bcrypt (CPU) or waiting on another service.
+// share one commit. Hashing is CPU only: more threads than cores would only slow each hash.
+// Outbound calls mostly wait, each at most its time-out.
 unsigned write_threads(unsigned network_threads) { return std::max(16u, 4 * network_threads); }
 unsigned long_work_threads(unsigned network_threads) { return std::max(8u, 2 * network_threads); }
+unsigned hashing_threads() { return std::max(2u, std::thread::hardware_concurrency()); }
+constexpr unsigned kOutboundThreads = 8;
 }  // namespace
 
 HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, ServerOptions options)
@@ -198,6 +201,8 @@ HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, 
       io_(static_cast<int>(thread_count_)),
       writes_(write_threads(thread_count_)),
       long_work_(long_work_threads(thread_count_)),
+      hashing_(hashing_threads()),
+      outbound_(kOutboundThreads),
       acceptor_(asio::make_strand(io_)) {}
 
 HttpServer::~HttpServer() {
@@ -286,6 +291,23 @@ void HttpServer::join() {
   threads_.clear();
   writes_.join();
   long_work_.join();
+  hashing_.join();
+  outbound_.join();
+}
+
+asio::thread_pool& HttpServer::pool_for(Runs runs) {
+  switch (runs) {
+    case Runs::queued_write:
+      return writes_;
+    case Runs::password_hashing:
+      return hashing_;
+    case Runs::outbound_call:
+      return outbound_;
+    case Runs::long_work:
+    case Runs::on_network_thread:
+      break;
+  }
+  return long_work_;
 }
 
 }  // namespace lumra::service::server

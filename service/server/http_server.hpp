@@ -1,6 +1,6 @@
 // HTTPS/1.1 with keep-alive over Asio: one io_context run by one thread per core, separate
-// pools for writes and for long work, and a graceful stop that lets requests in flight
-// finish while idle connections are closed.
+// pools for writes, session starts, password hashing and outbound calls, and a graceful stop
+// that lets requests in flight finish while idle connections are closed.
 #pragma once
 
 #include <boost/asio.hpp>
@@ -54,6 +54,7 @@ class HttpServer {
   void serve();
   void track(const std::shared_ptr<Connection>& connection);
   void forget(Connection* connection);
+  asio::thread_pool& pool_for(Runs runs);
 
   const Router& router_;
   ssl::context& tls_;
@@ -63,6 +64,8 @@ class HttpServer {
   asio::io_context io_;
   asio::thread_pool writes_;
   asio::thread_pool long_work_;
+  asio::thread_pool hashing_;
+  asio::thread_pool outbound_;
   tcp::acceptor acceptor_;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopping_{false};

@@ -78,7 +78,7 @@ Result<server::tcp::endpoint> App::start() {
   if (!tls) return fail(tls.error());
   tls_ = *tls;
 
-  server::ServerOptions options{settings_.threads, {}};
+  server::ServerOptions options{settings_.threads, {}, settings_.max_connections};
   for (const auto& proxy : settings_.trusted_proxies) {
     options.trusted_proxies.push_back(boost::asio::ip::make_address(proxy));  // checked when read
   }

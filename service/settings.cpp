@@ -2,7 +2,6 @@
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/program_options.hpp>
-
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -21,22 +20,29 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"listen", "LUMRA_LISTEN", "alamat HOST:PORT yang didengarkan (bawaan 127.0.0.1:8443; port 0 = port bebas)"},
+    {"listen", "LUMRA_LISTEN",
+     "alamat HOST:PORT yang didengarkan (bawaan 127.0.0.1:8443; port 0 = port bebas)"},
     {"data-dir", "LUMRA_DATA_DIR", "folder data (bawaan $XDG_DATA_HOME/lumra-service)"},
     {"database", "LUMRA_DATABASE", "berkas basis data SQLite (bawaan <folder data>/lumra.db)"},
-    {"tls-cert", "LUMRA_TLS_CERT", "sertifikat TLS (PEM, rantai lengkap); kosong = CA lokal di <folder data>/tls"},
+    {"tls-cert", "LUMRA_TLS_CERT",
+     "sertifikat TLS (PEM, rantai lengkap); kosong = CA lokal di <folder data>/tls"},
     {"tls-key", "LUMRA_TLS_KEY", "kunci privat TLS (PEM)"},
     {"token-secret-file", "LUMRA_TOKEN_SECRET_FILE",
      "berkas rahasia penandatangan token (bawaan <folder data>/token-secret, dibuat 0600)"},
     {"time-zone", "LUMRA_TIME_ZONE", "zona waktu batas hari belajar (bawaan Asia/Jakarta)"},
-    {"google-client-id", "LUMRA_GOOGLE_CLIENT_ID", "client id Google desktop; kosong = login Google mati"},
-    {"google-client-secret", "LUMRA_GOOGLE_CLIENT_SECRET", "client secret Google (sebaiknya lewat lingkungan)"},
+    {"google-client-id", "LUMRA_GOOGLE_CLIENT_ID",
+     "client id Google desktop; kosong = login Google mati"},
+    {"google-client-secret", "LUMRA_GOOGLE_CLIENT_SECRET",
+     "client secret Google (sebaiknya lewat lingkungan)"},
     {"google-token-endpoint", "LUMRA_GOOGLE_TOKEN_ENDPOINT", "alamat penukaran kode Google"},
     {"google-jwks-url", "LUMRA_GOOGLE_JWKS_URL", "alamat kunci publik (JWKS) Google"},
     {"bcrypt-cost", "LUMRA_BCRYPT_COST", "biaya bcrypt untuk kata sandi (4-31, bawaan 12)"},
     {"threads", "LUMRA_THREADS", "jumlah thread jaringan (bawaan: satu per inti)"},
+    {"max-connections", "LUMRA_MAX_CONNECTIONS",
+     "koneksi yang dilayani sekaligus (bawaan: dari batas berkas terbuka proses)"},
     {"trusted-proxies", "LUMRA_TRUSTED_PROXIES",
-     "alamat IP penyeimbang beban yang dipercaya menyebut klien lewat X-Forwarded-For, dipisah koma"},
+     "alamat IP penyeimbang beban yang dipercaya menyebut klien lewat X-Forwarded-For, dipisah "
+     "koma"},
 };
 
 std::string usage(const po::options_description& visible) {
@@ -232,6 +238,10 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
       auto threads = parse_int(*value, 1, 256, "--threads");
       if (!threads) return fail(threads.error());
       s.threads = static_cast<unsigned>(*threads);
+    } else if (flag == "max-connections") {
+      auto connections = parse_int(*value, 1, 1000000, "--max-connections");
+      if (!connections) return fail(connections.error());
+      s.max_connections = static_cast<std::size_t>(*connections);
     } else if (flag == "trusted-proxies") {
       auto proxies = parse_addresses(*value);
       if (!proxies) return fail(proxies.error());

@@ -39,6 +39,7 @@ struct Settings {
   unsigned threads = 0;  // 0: one per core
   // Load balancers whose X-Forwarded-For names the client (IP addresses); none by default.
   std::vector<std::string> trusted_proxies;
+  std::size_t max_connections = 0;  // 0: from the process's descriptor limit
 
   // Fills the values that derive from the data folder.
   void resolve_defaults();

@@ -30,10 +30,10 @@ Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& cl
   const Settings& s = app->settings_;
 
   std::error_code ec;
-  bool fresh_folder = !std::filesystem::exists(s.data_dir);
   std::filesystem::create_directories(s.data_dir, ec);
   if (ec) return fail("Folder data " + s.data_dir.string() + " tidak dapat dibuat.");
-  if (fresh_folder) ::chmod(s.data_dir.c_str(), 0700);
+  // Owner-only, also when the folder was there before (made by hand, or by an older version).
+  ::chmod(s.data_dir.c_str(), 0700);
 
   try {
     app->database_ = std::make_unique<storage::SqliteDatabase>(s.database);
@@ -96,6 +96,7 @@ void App::schedule_purge() {
     if (int erased = services_->deletion.purge_due(); erased > 0) {
       log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
     }
+    services_->sessions.prune_expired();
   } catch (const std::exception& error) {
     log_.note(std::string("galat saat menghapus akun: ") + error.what());
   }

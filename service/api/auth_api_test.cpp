@@ -140,6 +140,24 @@ TEST(AuthApi, RefreshTokenExpiresAfterThirtyDays) {
   EXPECT_EQ(http.post("/api/v1/auth/refresh", "{}", {cookie_header(*login.cookie("lumra_refresh"))}).status, 401);
 }
 
+TEST(AuthApi, ExpiredRefreshTokensArePruned) {
+  TestService service;
+  service.register_and_login("ani@example.com");
+  service.clock().advance(std::chrono::hours(24 * 10));
+  auto later = service.register_and_login("budi@example.com");
+  auto count = [&] {
+    return service.services().database.query_one("SELECT COUNT(*) FROM refresh_tokens")->integer(0);
+  };
+  ASSERT_EQ(count(), 2);
+  service.clock().advance(std::chrono::hours(24 * 21));
+  service.services().sessions.prune_expired();
+  EXPECT_EQ(count(), 1) << "only the one still valid is kept";
+  EXPECT_EQ(service.client()
+                .post("/api/v1/auth/refresh", "{}", {cookie_header(*later.cookie("lumra_refresh"))})
+                .status,
+            200);
+}
+
 TEST(AuthApi, MissingBadExpiredOrTamperedAccessTokenIs401) {
   TestService service;
   auto http = service.client();

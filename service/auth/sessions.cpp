@@ -65,6 +65,8 @@ std::optional<IssuedSession> Sessions::rotate(const std::string& refresh_token, 
   return issued;
 }
 
+void Sessions::prune_expired() { refresh_tokens_.remove_expired(clock_.unix_now()); }
+
 void Sessions::end(const std::string& refresh_token) {
   auto record = refresh_tokens_.find_by_hash(digest(refresh_token));
   if (record) refresh_tokens_.revoke_family(record->family, clock_.unix_now());

@@ -41,6 +41,8 @@ class Sessions {
   std::optional<IssuedSession> rotate(const std::string& refresh_token, RefreshRefusal* why = nullptr);
   // Ends the family the token belongs to; unknown tokens are ignored.
   void end(const std::string& refresh_token);
+  // Drops refresh tokens past their expiry; they can only ever be refused.
+  void prune_expired();
 
  private:
   void store(std::int64_t user_id, const std::string& family, const std::string& token);

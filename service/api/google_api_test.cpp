@@ -192,6 +192,71 @@ TEST_F(GoogleApi, ASlowKeyFetchDoesNotHoldUpSignInsWithCachedKeys) {
   EXPECT_EQ(waiting.get().status, 401) << "the new key is not published";
 }
 
+// An account made through Google has no password: a Google sign-in moments ago confirms its
+// deletion, and it may set a first password (then used like any other).
+TEST_F(GoogleApi, AGoogleOnlyAccountConfirmsDeletionWithAFreshGoogleSignIn) {
+  google.answer_with(google.sign(claims()));
+  auto login = sign_in();
+  ASSERT_EQ(login.status, 200) << login.body;
+  std::string access = access_token_of(login);
+  auto schedule = [&](const std::string& token) {
+    return http.post("/api/v1/account/deletion",
+                     json_body({{"password", "apa saja"}, {"confirmation", "HAPUS AKUN"}}),
+                     {bearer(token)});
+  };
+
+  // Only the token the Google sign-in itself issued confirms: not one from a refresh.
+  auto refreshed = http.post("/api/v1/auth/refresh", "{}",
+                             {testing::cookie_header(*login.cookie("lumra_refresh"))});
+  ASSERT_EQ(refreshed.status, 200) << refreshed.body;
+  EXPECT_EQ(schedule(access_token_of(refreshed)).code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  service.clock().advance(std::chrono::minutes(11));
+  auto stale = schedule(access);
+  EXPECT_EQ(stale.status, 409) << stale.body;
+  EXPECT_EQ(stale.code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  google.answer_with(google.sign(claims()));
+  auto fresh = sign_in();
+  auto scheduled = schedule(access_token_of(fresh));
+  ASSERT_EQ(scheduled.status, 200) << scheduled.body;
+  EXPECT_EQ(scheduled.data().as_object().at("account_status"), "pending_deletion");
+}
+
+TEST_F(GoogleApi, AGoogleOnlyAccountSetsAFirstPasswordAfterAFreshGoogleSignIn) {
+  google.answer_with(google.sign(claims()));
+  auto login = sign_in();
+  ASSERT_EQ(login.status, 200) << login.body;
+  std::string access = access_token_of(login);
+  auto set_password = [&](const std::string& password) {
+    return http.post("/api/v1/account/password", json_body({{"password", password}}),
+                     {bearer(access)});
+  };
+  EXPECT_EQ(set_password("12345").status, 422);
+  service.clock().advance(std::chrono::minutes(11));
+  EXPECT_EQ(set_password("rahasia-baru").code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  google.answer_with(google.sign(claims()));
+  access = access_token_of(sign_in());
+  auto set = set_password("rahasia-baru");
+  ASSERT_EQ(set.status, 200) << set.body;
+  EXPECT_EQ(set_password("lain-lagi").code(), "PASSWORD_ALREADY_SET");
+
+  // The account now signs in and confirms its deletion with that password, like any other.
+  auto by_password =
+      http.post("/api/v1/auth/login",
+                json_body({{"email", "ani@example.com"}, {"password", "rahasia-baru"}}));
+  ASSERT_EQ(by_password.status, 200) << by_password.body;
+  auto wrong = http.post("/api/v1/account/deletion",
+                         json_body({{"password", "salah-sekali"}, {"confirmation", "HAPUS AKUN"}}),
+                         {bearer(access_token_of(by_password))});
+  EXPECT_EQ(wrong.status, 403);
+  auto right = http.post("/api/v1/account/deletion",
+                         json_body({{"password", "rahasia-baru"}, {"confirmation", "HAPUS AKUN"}}),
+                         {bearer(access_token_of(by_password))});
+  EXPECT_EQ(right.status, 200) << right.body;
+}
+
 TEST_F(GoogleApi, UntrustworthyIdTokensAreRefused) {
   const std::int64_t now = service.clock().unix_now();
   struct Case {

@@ -120,7 +120,8 @@ Reply desktop_sign_in(Services& services, RequestContext& context) {
   }
   if (auto* refusal = std::get_if<Reply>(&account)) return *refusal;
   const auto& user = std::get<storage::UserRecord>(account);
-  return session_reply(services.sessions.start(user.id), user, "Berhasil masuk dengan Google.");
+  return session_reply(services.sessions.start(user.id, true), user,
+                       "Berhasil masuk dengan Google.");
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ std::string Sessions::successor_of(const std::string& token) const {
   return crypto::base64url_encode(crypto::hmac_sha256(successor_key_, token));
 }
 
-IssuedSession Sessions::start(std::int64_t user_id) {
+IssuedSession Sessions::start(std::int64_t user_id, bool through_google) {
   std::string family = crypto::hex(crypto::random_bytes(16));
   std::string token = crypto::base64url_encode(crypto::random_bytes(32));
   store(user_id, family, token);
-  return IssuedSession{user_id, tokens_.issue(user_id), token};
+  auto google_at = through_google ? std::optional<std::int64_t>(clock_.unix_now()) : std::nullopt;
+  return IssuedSession{user_id, tokens_.issue(user_id, google_at), token};
 }
 
 std::optional<IssuedSession> Sessions::rotate(const std::string& refresh_token, RefreshRefusal* why) {

@@ -36,7 +36,8 @@ class Sessions {
         clock_(clock),
         successor_key_(tokens.derive_key("refresh-successor")) {}
 
-  IssuedSession start(std::int64_t user_id);
+  // `through_google`: the access token records the Google sign-in (refreshed ones do not).
+  IssuedSession start(std::int64_t user_id, bool through_google = false);
   // A new pair for a valid refresh token, or why not.
   std::optional<IssuedSession> rotate(const std::string& refresh_token, RefreshRefusal* why = nullptr);
   // Ends the family the token belongs to; unknown tokens are ignored.

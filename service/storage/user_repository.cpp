@@ -51,6 +51,11 @@ void UserRepository::set_password_hash(std::int64_t id, const std::string& hash)
   db_.execute("UPDATE users SET password_hash = ? WHERE id = ?", {hash, id});
 }
 
+bool UserRepository::set_first_password_hash(std::int64_t id, const std::string& hash) {
+  return db_.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash IS NULL",
+                     {hash, id}) > 0;
+}
+
 void UserRepository::schedule_deletion(std::int64_t id, std::int64_t at) {
   db_.execute("UPDATE users SET account_status = 'pending_deletion', deletion_scheduled_at = ? WHERE id = ?", {at, id});
 }

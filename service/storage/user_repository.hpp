@@ -44,6 +44,8 @@ class UserRepository {
   bool link_google(std::int64_t id, const std::string& sub);
   void set_role(std::int64_t id, const std::string& role);
   void set_password_hash(std::int64_t id, const std::string& hash);
+  // Sets the hash only where there is none yet; false when the account had a password.
+  bool set_first_password_hash(std::int64_t id, const std::string& hash);
   void schedule_deletion(std::int64_t id, std::int64_t at);
   // Returns false when no deletion was pending.
   bool cancel_deletion(std::int64_t id);

@@ -30,10 +30,10 @@ Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& cl
   const Settings& s = app->settings_;
 
   std::error_code ec;
-  bool fresh_folder = !std::filesystem::exists(s.data_dir);
   std::filesystem::create_directories(s.data_dir, ec);
   if (ec) return fail("Folder data " + s.data_dir.string() + " tidak dapat dibuat.");
-  if (fresh_folder) ::chmod(s.data_dir.c_str(), 0700);
+  // Owner-only, also when the folder was there before (made by hand, or by an older version).
+  ::chmod(s.data_dir.c_str(), 0700);
 
   try {
     app->database_ = std::make_unique<storage::SqliteDatabase>(s.database);
@@ -78,7 +78,11 @@ Result<server::tcp::endpoint> App::start() {
   if (!tls) return fail(tls.error());
   tls_ = *tls;
 
-  server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, settings_.threads);
+  server::ServerOptions options{settings_.threads, {}, settings_.max_connections};
+  for (const auto& proxy : settings_.trusted_proxies) {
+    options.trusted_proxies.push_back(boost::asio::ip::make_address(proxy));  // checked when read
+  }
+  server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, std::move(options));
   auto bound = server_->listen(settings_.listen_host, settings_.listen_port);
   if (!bound) return fail(bound.error());
   purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
@@ -92,6 +96,7 @@ void App::schedule_purge() {
     if (int erased = services_->deletion.purge_due(); erased > 0) {
       log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
     }
+    services_->sessions.prune_expired();
   } catch (const std::exception& error) {
     log_.note(std::string("galat saat menghapus akun: ") + error.what());
   }

@@ -1,7 +1,7 @@
 #include "service/settings.hpp"
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/program_options.hpp>
-
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -20,20 +20,29 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"listen", "LUMRA_LISTEN", "alamat HOST:PORT yang didengarkan (bawaan 127.0.0.1:8443; port 0 = port bebas)"},
+    {"listen", "LUMRA_LISTEN",
+     "alamat HOST:PORT yang didengarkan (bawaan 127.0.0.1:8443; port 0 = port bebas)"},
     {"data-dir", "LUMRA_DATA_DIR", "folder data (bawaan $XDG_DATA_HOME/lumra-service)"},
     {"database", "LUMRA_DATABASE", "berkas basis data SQLite (bawaan <folder data>/lumra.db)"},
-    {"tls-cert", "LUMRA_TLS_CERT", "sertifikat TLS (PEM, rantai lengkap); kosong = CA lokal di <folder data>/tls"},
+    {"tls-cert", "LUMRA_TLS_CERT",
+     "sertifikat TLS (PEM, rantai lengkap); kosong = CA lokal di <folder data>/tls"},
     {"tls-key", "LUMRA_TLS_KEY", "kunci privat TLS (PEM)"},
     {"token-secret-file", "LUMRA_TOKEN_SECRET_FILE",
      "berkas rahasia penandatangan token (bawaan <folder data>/token-secret, dibuat 0600)"},
     {"time-zone", "LUMRA_TIME_ZONE", "zona waktu batas hari belajar (bawaan Asia/Jakarta)"},
-    {"google-client-id", "LUMRA_GOOGLE_CLIENT_ID", "client id Google desktop; kosong = login Google mati"},
-    {"google-client-secret", "LUMRA_GOOGLE_CLIENT_SECRET", "client secret Google (sebaiknya lewat lingkungan)"},
+    {"google-client-id", "LUMRA_GOOGLE_CLIENT_ID",
+     "client id Google desktop; kosong = login Google mati"},
+    {"google-client-secret", "LUMRA_GOOGLE_CLIENT_SECRET",
+     "client secret Google (sebaiknya lewat lingkungan)"},
     {"google-token-endpoint", "LUMRA_GOOGLE_TOKEN_ENDPOINT", "alamat penukaran kode Google"},
     {"google-jwks-url", "LUMRA_GOOGLE_JWKS_URL", "alamat kunci publik (JWKS) Google"},
     {"bcrypt-cost", "LUMRA_BCRYPT_COST", "biaya bcrypt untuk kata sandi (4-31, bawaan 12)"},
     {"threads", "LUMRA_THREADS", "jumlah thread jaringan (bawaan: satu per inti)"},
+    {"max-connections", "LUMRA_MAX_CONNECTIONS",
+     "koneksi yang dilayani sekaligus (bawaan: dari batas berkas terbuka proses)"},
+    {"trusted-proxies", "LUMRA_TRUSTED_PROXIES",
+     "alamat IP penyeimbang beban yang dipercaya menyebut klien lewat X-Forwarded-For, dipisah "
+     "koma"},
 };
 
 std::string usage(const po::options_description& visible) {
@@ -86,6 +95,25 @@ bool acceptable_google_url(const std::string& url) {
     if (url.rfind(prefix, 0) == 0) return true;
   }
   return false;
+}
+
+Result<std::vector<std::string>> parse_addresses(const std::string& text) {
+  std::vector<std::string> addresses;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string item = text.substr(start, comma - start);
+    item.erase(0, item.find_first_not_of(" \t"));
+    item.erase(item.find_last_not_of(" \t") + 1);
+    start = comma + 1;
+    if (item.empty()) continue;
+    boost::system::error_code ec;
+    auto address = boost::asio::ip::make_address(item, ec);
+    if (ec) return fail("Alamat proksi tepercaya \"" + item + "\" bukan alamat IP.");
+    addresses.push_back(address.to_string());
+  }
+  return addresses;
 }
 
 }  // namespace
@@ -210,6 +238,14 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
       auto threads = parse_int(*value, 1, 256, "--threads");
       if (!threads) return fail(threads.error());
       s.threads = static_cast<unsigned>(*threads);
+    } else if (flag == "max-connections") {
+      auto connections = parse_int(*value, 1, 1000000, "--max-connections");
+      if (!connections) return fail(connections.error());
+      s.max_connections = static_cast<std::size_t>(*connections);
+    } else if (flag == "trusted-proxies") {
+      auto proxies = parse_addresses(*value);
+      if (!proxies) return fail(proxies.error());
+      s.trusted_proxies = std::move(*proxies);
     }
   }
   if (s.tls_certificate.empty() != s.tls_private_key.empty()) {

@@ -2,11 +2,13 @@
 // variables second, each with a default that lets the service start with nothing configured.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/result.hpp"
 
@@ -17,6 +19,8 @@ struct GoogleSettings {
   std::string client_secret;
   std::string token_endpoint = "https://oauth2.googleapis.com/token";
   std::string jwks_url = "https://www.googleapis.com/oauth2/v3/certs";
+  // How long one call to Google may take before the sign-in is answered "unreachable".
+  std::chrono::milliseconds timeout{5000};
 
   bool enabled() const { return !client_id.empty(); }
 };
@@ -33,6 +37,9 @@ struct Settings {
   GoogleSettings google;
   int bcrypt_cost = 12;
   unsigned threads = 0;  // 0: one per core
+  // Load balancers whose X-Forwarded-For names the client (IP addresses); none by default.
+  std::vector<std::string> trusted_proxies;
+  std::size_t max_connections = 0;  // 0: from the process's descriptor limit
 
   // Fills the values that derive from the data folder.
   void resolve_defaults();

@@ -77,6 +77,7 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       {"admin", "delete"},
       {"admin", "create", "--email", "a@b.co"},
       {"--email", "a@b.co"},
+      {"--trusted-proxies", "10.0.0.1, lb.internal"},
   };
   for (const auto& args : cases) {
     auto parsed = parse(args);
@@ -85,6 +86,14 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       EXPECT_FALSE(parsed.error().empty());
     }
   }
+}
+
+TEST(Settings, TrustedProxiesAreAListOfAddresses) {
+  EXPECT_TRUE(parse({})->settings.trusted_proxies.empty());
+  auto parsed = parse({}, {{"LUMRA_TRUSTED_PROXIES", "10.0.0.1, ::1,,192.168.1.20 "}});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->settings.trusted_proxies,
+            (std::vector<std::string>{"10.0.0.1", "::1", "192.168.1.20"}));
 }
 
 TEST(Settings, GoogleStandInOnLoopbackIsAccepted) {

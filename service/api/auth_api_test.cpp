@@ -1,6 +1,9 @@
 // Accounts and sessions over real HTTPS against the running service.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <vector>
+
 #include "service/testing/test_service.hpp"
 
 namespace lumra::service {
@@ -78,6 +81,7 @@ TEST(AuthApi, ReusingARotatedRefreshTokenRevokesTheFamily) {
   ASSERT_EQ(owner.status, 200);
   std::string current = *owner.cookie("lumra_refresh");
 
+  service.clock().advance(std::chrono::seconds(31));  // past the window a retry is given
   auto replay = http.post("/api/v1/auth/refresh", "{}", {cookie_header(stolen)});
   EXPECT_EQ(replay.status, 401);
   EXPECT_EQ(replay.code(), "REFRESH_REUSED");
@@ -87,6 +91,34 @@ TEST(AuthApi, ReusingARotatedRefreshTokenRevokesTheFamily) {
   // Another sign-in (another family) is untouched.
   auto second = http.post("/api/v1/auth/login", json_body({{"email", "ani@example.com"}, {"password", "rahasia123"}}));
   EXPECT_EQ(http.post("/api/v1/auth/refresh", "{}", {cookie_header(*second.cookie("lumra_refresh"))}).status, 200);
+}
+
+// A refresh whose answer was lost is sent again with the same token; within a short window it
+// gets the same successor instead of signing the learner out.
+TEST(AuthApi, ARetriedRefreshGetsTheSameSuccessorWithinTheWindow) {
+  TestService service;
+  auto http = service.client();
+  std::string first = *service.register_and_login("ani@example.com").cookie("lumra_refresh");
+  auto refresh = [&](const std::string& token) {
+    return http.post("/api/v1/auth/refresh", "{}", {cookie_header(token)});
+  };
+
+  auto lost = refresh(first);
+  ASSERT_EQ(lost.status, 200);
+  service.clock().advance(std::chrono::seconds(30));
+  auto retry = refresh(first);
+  ASSERT_EQ(retry.status, 200) << retry.body;
+  EXPECT_EQ(retry.cookie("lumra_refresh"), lost.cookie("lumra_refresh"));
+  EXPECT_EQ(http.get("/api/v1/auth/me", {bearer(access_token_of(retry))}).status, 200);
+
+  // The successor rotates as usual; once it is used the earlier token is a replay again.
+  std::string second = *retry.cookie("lumra_refresh");
+  auto next = refresh(second);
+  ASSERT_EQ(next.status, 200);
+  auto replay = refresh(first);
+  EXPECT_EQ(replay.status, 401);
+  EXPECT_EQ(replay.code(), "REFRESH_REUSED");
+  EXPECT_EQ(refresh(*next.cookie("lumra_refresh")).status, 401) << "the family is revoked";
 }
 
 TEST(AuthApi, RefreshWithoutOrWithUnknownCookieIs401) {
@@ -106,6 +138,24 @@ TEST(AuthApi, RefreshTokenExpiresAfterThirtyDays) {
   auto login = service.register_and_login("ani@example.com");
   service.clock().advance(std::chrono::hours(24 * 30) + std::chrono::seconds(1));
   EXPECT_EQ(http.post("/api/v1/auth/refresh", "{}", {cookie_header(*login.cookie("lumra_refresh"))}).status, 401);
+}
+
+TEST(AuthApi, ExpiredRefreshTokensArePruned) {
+  TestService service;
+  service.register_and_login("ani@example.com");
+  service.clock().advance(std::chrono::hours(24 * 10));
+  auto later = service.register_and_login("budi@example.com");
+  auto count = [&] {
+    return service.services().database.query_one("SELECT COUNT(*) FROM refresh_tokens")->integer(0);
+  };
+  ASSERT_EQ(count(), 2);
+  service.clock().advance(std::chrono::hours(24 * 21));
+  service.services().sessions.prune_expired();
+  EXPECT_EQ(count(), 1) << "only the one still valid is kept";
+  EXPECT_EQ(service.client()
+                .post("/api/v1/auth/refresh", "{}", {cookie_header(*later.cookie("lumra_refresh"))})
+                .status,
+            200);
 }
 
 TEST(AuthApi, MissingBadExpiredOrTamperedAccessTokenIs401) {
@@ -171,6 +221,36 @@ TEST(AuthApi, RegistrationInputIsChecked) {
   EXPECT_EQ(accepted.status, 201) << accepted.body;
 }
 
+// JSON can carry NUL and other control characters; bcrypt would cut a password at the NUL.
+TEST(AuthApi, ControlCharactersInPasswordsAreRefused) {
+  using namespace std::string_literals;
+  TestService service;
+  auto http = service.client();
+  for (const std::string& password :
+       {std::string(6, '\0'), "rahasia\0tambahan"s, "rahasia\ttab"s, "baris\nbaru"s,
+        "hapus\x7f"s + "123", "c1 \xc2\x85 kontrol"s}) {
+    auto reply = http.post(
+        "/api/v1/auth/register",
+        json_body({{"name", "Ani"}, {"email", "ani@example.com"}, {"password", password}}));
+    EXPECT_EQ(reply.status, 422) << reply.body;
+    EXPECT_EQ(reply.message(), "Kata sandi berisi karakter yang tidak diizinkan.") << reply.body;
+  }
+  EXPECT_FALSE(service.services().users.find_by_email("ani@example.com"));
+
+  // Whatever follows a NUL is not ignored at sign-in or when confirming a deletion.
+  auto login = service.register_and_login("ani@example.com", "rahasia");
+  auto cut =
+      http.post("/api/v1/auth/login",
+                json_body({{"email", "ani@example.com"}, {"password", "rahasia\0tambahan"s}}));
+  EXPECT_EQ(cut.status, 401) << cut.body;
+  EXPECT_EQ(cut.code(), "INVALID_CREDENTIALS");
+  auto deletion =
+      http.post("/api/v1/account/deletion",
+                json_body({{"password", "rahasia\0x"s}, {"confirmation", "HAPUS AKUN"}}),
+                {bearer(access_token_of(login))});
+  EXPECT_EQ(deletion.status, 403) << deletion.body;
+}
+
 TEST(AuthApi, WrongPasswordAndUnknownEmailAnswerTheSame) {
   TestService service;
   auto http = service.client();
@@ -183,7 +263,7 @@ TEST(AuthApi, WrongPasswordAndUnknownEmailAnswerTheSame) {
   EXPECT_FALSE(wrong.set_cookie_line("lumra_refresh"));
 }
 
-TEST(AuthApi, FailedSignInsAreLimitedPerEmail) {
+TEST(AuthApi, FailedSignInsFromOneAddressBackOff) {
   TestService service;
   auto http = service.client();
   service.register_and_login("ani@example.com");
@@ -194,11 +274,55 @@ TEST(AuthApi, FailedSignInsAreLimitedPerEmail) {
   auto blocked = attempt("rahasia123");
   EXPECT_EQ(blocked.status, 429) << "even the right password waits";
   EXPECT_EQ(blocked.code(), "TOO_MANY_ATTEMPTS");
-  EXPECT_NE(blocked.message().find("15 menit"), std::string::npos);
-  EXPECT_TRUE(blocked.header("retry-after"));
+  EXPECT_EQ(blocked.message(),
+            "Terlalu banyak percobaan kata sandi yang salah. Silakan coba lagi dalam 1 menit.");
+  EXPECT_EQ(blocked.header("retry-after"), "60");
 
-  service.clock().advance(std::chrono::minutes(15));
+  service.clock().advance(std::chrono::minutes(1));
   EXPECT_EQ(attempt("rahasia123").status, 200);
+}
+
+// Behind a trusted load balancer, guessing from other addresses never locks the owner out.
+TEST(AuthApi, GuessingFromOtherAddressesDoesNotLockTheOwnerOut) {
+  TestService service([](Settings& s) { s.trusted_proxies = {"127.0.0.1"}; });
+  auto http = service.client();
+  service.register_and_login("ani@example.com");
+  auto from = [&](const std::string& address, const char* password) {
+    return http.post("/api/v1/auth/login",
+                     json_body({{"email", "ani@example.com"}, {"password", password}}),
+                     {"X-Forwarded-For: " + address});
+  };
+  ASSERT_EQ(from("198.51.100.7", "rahasia123").status, 200);  // where the owner signs in
+  for (int a = 1; a <= 4; ++a) {
+    std::string address = "203.0.113." + std::to_string(a);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(from(address, "salah123").status, 401) << address;
+    EXPECT_EQ(from(address, "salah123").status, 429) << address;
+  }
+  EXPECT_EQ(from("198.51.100.7", "rahasia123").status, 200);
+  EXPECT_EQ(from("192.0.2.9", "rahasia123").status, 429) << "an address new to this e-mail waits";
+  std::string log = service.log_text();
+  EXPECT_NE(log.find(" 203.0.113.4 POST /api/v1/auth/login 429"), std::string::npos) << log;
+}
+
+// Parallel guesses cannot all pass the check before the first failure is counted.
+TEST(AuthApi, ParallelGuessesGetNoMoreThanTheFreeAttempts) {
+  TestService service([](Settings& s) { s.bcrypt_cost = 8; });
+  service.register_and_login("ani@example.com");
+  std::vector<std::future<testing::HttpResult>> guesses;
+  for (int i = 0; i < 12; ++i) {
+    guesses.push_back(std::async(std::launch::async, [&] {
+      return service.client().post("/api/v1/auth/login", json_body({{"email", "ani@example.com"},
+                                                                    {"password", "salah123"}}));
+    }));
+  }
+  int checked = 0, refused = 0;
+  for (auto& guess : guesses) {
+    auto reply = guess.get();
+    checked += reply.status == 401;
+    refused += reply.status == 429;
+  }
+  EXPECT_LE(checked, 5);
+  EXPECT_EQ(checked + refused, 12);
 }
 
 TEST(AuthApi, FailedSignInsAreLimitedPerAddress) {
@@ -211,6 +335,26 @@ TEST(AuthApi, FailedSignInsAreLimitedPerAddress) {
   }
   auto blocked = http.post("/api/v1/auth/login", json_body({{"email", "ani@example.com"}, {"password", "rahasia123"}}));
   EXPECT_EQ(blocked.status, 429);
+}
+
+TEST(AuthApi, RegistrationsAreLimitedPerAddress) {
+  TestService service;
+  auto http = service.client();
+  auto register_as = [&](int i) {
+    return http.post("/api/v1/auth/register",
+                     json_body({{"name", "Ani"},
+                                {"email", "ani" + std::to_string(i) + "@example.com"},
+                                {"password", "rahasia123"}}));
+  };
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(register_as(i).status, 201) << i;
+  auto refused = register_as(20);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.code(), "TOO_MANY_REGISTRATIONS");
+  EXPECT_EQ(refused.message(),
+            "Terlalu banyak pendaftaran dari alamat ini. Silakan coba lagi nanti.");
+  EXPECT_FALSE(service.services().users.find_by_email("ani20@example.com"));
+  service.clock().advance(std::chrono::hours(1));
+  EXPECT_EQ(register_as(20).status, 201);
 }
 
 TEST(AuthApi, SuccessfulSignInForgivesEarlierFailuresOfThatEmail) {

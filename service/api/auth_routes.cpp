@@ -1,7 +1,6 @@
 // E-mail and password accounts: registration, sign-in, token refresh, sign-out, and who
 // is signed in.
-#include <algorithm>
-
+#include "service/account/account_rules.hpp"
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
 
@@ -16,26 +15,15 @@ using server::http::verb;
 
 namespace {
 
-constexpr std::size_t kMaxNameChars = 100;
-
-Reply too_many_attempts() {
-  return Reply::refuse(429, "TOO_MANY_ATTEMPTS",
-                       "Terlalu banyak percobaan masuk yang gagal. Silakan coba lagi dalam 15 menit.")
-      .with_header("Retry-After", std::to_string(std::chrono::seconds(kFailureWindow).count()));
+Reply too_many_registrations() {
+  return Reply::refuse(429, "TOO_MANY_REGISTRATIONS",
+                       "Terlalu banyak pendaftaran dari alamat ini. Silakan coba lagi nanti.")
+      .with_header("Retry-After",
+                   std::to_string(std::chrono::seconds(kRegistrationWindow).count()));
 }
 
 Reply wrong_credentials() {
   return Reply::refuse(401, "INVALID_CREDENTIALS", "Email atau kata sandi tidak cocok.");
-}
-
-std::optional<Reply> check_new_password(const std::string& password) {
-  if (utf8_length(password) < auth::kMinPasswordChars) {
-    return server::refusals::invalid_input("Kata sandi minimal 6 karakter.");
-  }
-  if (password.size() > auth::kMaxPasswordBytes) {
-    return server::refusals::invalid_input("Kata sandi terlalu panjang (maksimal 72 karakter).");
-  }
-  return std::nullopt;
 }
 
 Reply register_account(Services& services, RequestContext& context) {
@@ -45,26 +33,21 @@ Reply register_account(Services& services, RequestContext& context) {
   if (!name || !email_text || !password) {
     return server::refusals::invalid_input("Nama, email, dan kata sandi wajib diisi.");
   }
-  std::string trimmed = *name;
-  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
-  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
-  if (trimmed.empty()) return server::refusals::invalid_input("Nama wajib diisi.");
-  if (utf8_length(trimmed) > kMaxNameChars) {
-    return server::refusals::invalid_input("Nama terlalu panjang (maksimal 100 karakter).");
-  }
-  if (std::any_of(trimmed.begin(), trimmed.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return server::refusals::invalid_input("Nama berisi karakter yang tidak diizinkan.");
-  }
-  auto email = normalise_email(*email_text);
+  auto trimmed = account::account_name(*name);
+  if (!trimmed) return server::refusals::invalid_input(trimmed.error());
+  auto email = account::normalise_email(*email_text);
   if (!email) return server::refusals::invalid_input("Format email tidak valid.");
-  if (auto refusal = check_new_password(*password)) return *refusal;
+  if (auto problem = account::password_problem(*password))
+    return server::refusals::invalid_input(*problem);
 
   const auto taken = [] {
     return Reply::refuse(409, "EMAIL_TAKEN", "Email sudah terdaftar. Silakan masuk atau gunakan email lain.");
   };
   if (services.users.find_by_email(*email)) return taken();
-  storage::NewUser user{trimmed, *email, services.passwords.hash(*password), std::nullopt};
+  // Each registration costs a bcrypt hash; one address may not keep the hashing busy.
+  if (!services.registrations_per_address.admit(context.remote_address))
+    return too_many_registrations();
+  storage::NewUser user{*trimmed, *email, services.passwords.hash(*password), std::nullopt};
   try {
     auto created = services.users.create(user, services.clock.unix_now());
     return Reply::ok(user_json(created), "Pendaftaran berhasil. Silakan masuk.", 201);
@@ -79,12 +62,12 @@ Reply sign_in(Services& services, RequestContext& context) {
   if (!email_text || !password || email_text->empty() || password->empty()) {
     return server::refusals::invalid_input("Email dan kata sandi wajib diisi.");
   }
-  auto email = normalise_email(*email_text);
-  std::string email_key = "email:" + (email ? *email : *email_text);
-  std::string address_key = "address:" + context.remote_address;
-  if (services.failures_per_email.blocked(email_key) || services.failures_per_address.blocked(address_key)) {
-    return too_many_attempts();
-  }
+  auto email = account::normalise_email(*email_text);
+  auto admitted =
+      services.sign_in_throttle.begin(email ? *email : *email_text, context.remote_address);
+  if (auto* wait = std::get_if<auth::SignInThrottle::Wait>(&admitted))
+    return too_many_attempts(*wait);
+  auto& attempt = std::get<auth::SignInThrottle::Attempt>(admitted);
 
   std::optional<storage::UserRecord> user;
   if (email) user = services.users.find_by_email(*email);
@@ -96,11 +79,10 @@ Reply sign_in(Services& services, RequestContext& context) {
     services.passwords.verify_nothing(*password);
   }
   if (!accepted) {
-    services.failures_per_email.record_failure(email_key);
-    services.failures_per_address.record_failure(address_key);
+    attempt.failed();
     return wrong_credentials();
   }
-  services.failures_per_email.clear(email_key);
+  attempt.succeeded();
   return session_reply(services.sessions.start(user->id), *user, "Berhasil masuk.");
 }
 
@@ -135,8 +117,9 @@ void add_auth_routes(server::Router& router, Services& services) {
   auto bind = [&services](Reply (*handler)(Services&, RequestContext&)) {
     return [&services, handler](RequestContext& context) { return handler(services, context); };
   };
-  router.add(verb::post, base + "/register", {Access::open, Runs::long_work}, bind(register_account));
-  router.add(verb::post, base + "/login", {Access::open, Runs::long_work}, bind(sign_in));
+  router.add(verb::post, base + "/register", {Access::open, Runs::password_hashing},
+             bind(register_account));
+  router.add(verb::post, base + "/login", {Access::open, Runs::password_hashing}, bind(sign_in));
   router.add(verb::post, base + "/refresh", {Access::open, Runs::queued_write}, bind(refresh));
   router.add(verb::post, base + "/logout", {Access::open, Runs::queued_write}, bind(sign_out));
   router.add(verb::get, base + "/me", {Access::signed_in},

@@ -14,32 +14,6 @@ std::optional<std::string> text_field(const json::object& body, std::string_view
   return std::string(value->as_string());
 }
 
-std::size_t utf8_length(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-std::optional<std::string> normalise_email(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (text.empty() || text.size() > 254) return std::nullopt;
-  auto at = text.find('@');
-  if (at == 0 || at == std::string_view::npos || text.find('@', at + 1) != std::string_view::npos) return std::nullopt;
-  std::string_view domain = text.substr(at + 1);
-  if (domain.size() < 3 || domain.find('.') == std::string_view::npos || domain.front() == '.' ||
-      domain.back() == '.') {
-    return std::nullopt;
-  }
-  std::string email;
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7F) return std::nullopt;
-    email += static_cast<char>(std::tolower(u));
-  }
-  return email;
-}
-
 json::object user_json(const storage::UserRecord& user) {
   json::object out{{"id", user.id},
                    {"name", user.name},
@@ -49,6 +23,15 @@ json::object user_json(const storage::UserRecord& user) {
   out["deletion_scheduled_at"] =
       user.deletion_scheduled_at ? json::value(iso8601_utc(*user.deletion_scheduled_at)) : json::value(nullptr);
   return out;
+}
+
+server::Reply too_many_attempts(const auth::SignInThrottle::Wait& wait) {
+  auto minutes = std::max<std::int64_t>(1, (wait.retry_after.count() + 59) / 60);
+  return server::Reply::refuse(
+             429, "TOO_MANY_ATTEMPTS",
+             "Terlalu banyak percobaan kata sandi yang salah. Silakan coba lagi dalam " +
+                 std::to_string(minutes) + " menit.")
+      .with_header("Retry-After", std::to_string(wait.retry_after.count()));
 }
 
 std::string refresh_cookie(const std::string& token) {

@@ -19,11 +19,10 @@ inline constexpr const char* kRefreshCookie = "lumra_refresh";
 // A text field of the body, or nothing when absent or not text.
 std::optional<std::string> text_field(const boost::json::object& body, std::string_view key);
 
-// Lower-cases and trims; nothing when it is not a plausible address.
-std::optional<std::string> normalise_email(std::string_view text);
-std::size_t utf8_length(std::string_view text);
-
 boost::json::object user_json(const storage::UserRecord& user);
+
+// A password check refused for now, saying how long to wait.
+server::Reply too_many_attempts(const auth::SignInThrottle::Wait& wait);
 
 // The answer to a successful sign-in or refresh: the access token in `data`, the refresh
 // token only in the HttpOnly cookie.

@@ -1,6 +1,9 @@
 // Desktop Google sign-in against a stand-in token endpoint and key set on loopback.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "service/testing/fake_google.hpp"
 #include "service/testing/test_service.hpp"
 
@@ -24,6 +27,7 @@ class GoogleApi : public ::testing::Test {
     s.google.client_secret = "rahasia-klien";
     s.google.token_endpoint = google.token_endpoint();
     s.google.jwks_url = google.jwks_url();
+    s.google.timeout = std::chrono::seconds(3);
   }};
   testing::HttpsClient http = service.client();
 
@@ -88,6 +92,169 @@ TEST_F(GoogleApi, ExistingPasswordAccountWithThatEmailIsLinked) {
   ASSERT_EQ(signed_in.status, 200) << signed_in.body;
   EXPECT_EQ(signed_in.data().as_object().at("user").as_object().at("id"),
             login.data().as_object().at("user").as_object().at("id"));
+}
+
+// Signing in through Google must never open an administrator's account, nor take over an
+// account that another Google identity is linked to.
+TEST_F(GoogleApi, AdministratorsAndAccountsLinkedElsewhereAreNotLinked) {
+  auto& users = service.services().users;
+  auto now = service.clock().unix_now();
+  struct Case {
+    storage::NewUser existing;
+    long status;
+    const char* code;
+    std::optional<std::string> sub_after;
+  };
+  const Case cases[] = {
+      {{"Admin", "ani@example.com", std::string("$2b$04$x"), std::nullopt, "admin"},
+       403,
+       "GOOGLE_LINK_NOT_ALLOWED",
+       std::nullopt},
+      {{"Ani", "ani@example.com", std::string("$2b$04$x"), std::string("g-lama"), "user"},
+       409,
+       "GOOGLE_ACCOUNT_CONFLICT",
+       "g-lama"},
+  };
+  for (const Case& c : cases) {
+    auto existing = users.create(c.existing, now);
+    google.answer_with(google.sign(claims()));
+    auto reply = sign_in();
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+    EXPECT_EQ(reply.code(), c.code);
+    EXPECT_FALSE(reply.message().empty());
+    EXPECT_FALSE(reply.cookie("lumra_refresh")) << c.code;
+    auto after = users.find_by_id(existing.id);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->google_sub, c.sub_after) << c.code;
+    EXPECT_EQ(after->role, c.existing.role);
+    users.remove(existing.id);
+  }
+  EXPECT_EQ(service.services().database.query_one("SELECT COUNT(*) FROM users")->integer(0), 0);
+}
+
+// Google out of reach is not the learner's fault: a 5xx with its own sentence, soon.
+TEST_F(GoogleApi, UnreachableGoogleIsA503SoonNotA401) {
+  google.stop_answering_tokens();
+  auto silent = sign_in();
+  EXPECT_EQ(silent.status, 503) << silent.body;
+  EXPECT_EQ(silent.code(), "GOOGLE_UNAVAILABLE");
+  EXPECT_EQ(silent.message(), "Layanan Google tidak dapat dihubungi.");
+}
+
+TEST(GoogleApiUnreachable, NothingListeningIsA503) {
+  // A port that was just free: nothing answers there.
+  std::string endpoint;
+  {
+    testing::FakeGoogle gone;
+    endpoint = gone.token_endpoint();
+  }
+  TestService service([&](Settings& s) {
+    s.google.client_id = kClientId;
+    s.google.token_endpoint = endpoint;
+  });
+  auto reply =
+      service.client().post("/api/v1/auth/google/desktop",
+                            json_body({{"client_id", kClientId},
+                                       {"code", "4/kode"},
+                                       {"code_verifier", kVerifier},
+                                       {"redirect_uri", "http://127.0.0.1:53682/callback"}}));
+  EXPECT_EQ(reply.status, 503) << reply.body;
+  EXPECT_EQ(reply.message(), "Layanan Google tidak dapat dihubungi.");
+}
+
+// A slow key fetch (for a key not cached yet) holds up only the sign-ins that need it.
+TEST_F(GoogleApi, ASlowKeyFetchDoesNotHoldUpSignInsWithCachedKeys) {
+  google.answer_with(google.sign(claims()));
+  ASSERT_EQ(sign_in().status, 200);  // caches the published key
+  service.clock().advance(std::chrono::seconds(61));
+
+  google.hold_jwks();
+  google.answer_with(google.sign(claims(), false, "kunci-baru"));
+  auto waiting = std::async(std::launch::async, [&] {
+    return service.client().post("/api/v1/auth/google/desktop",
+                                 json_body({{"client_id", kClientId},
+                                            {"code", "4/kode-lain"},
+                                            {"code_verifier", kVerifier},
+                                            {"redirect_uri", "http://127.0.0.1:53682/callback"}}));
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (google.jwks_waiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(google.jwks_waiting(), 1);
+
+  google.answer_with(google.sign(claims()));
+  auto cached = sign_in();
+  EXPECT_EQ(cached.status, 200) << cached.body;
+  EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "answered while the fetch was still out";
+  google.release_jwks();
+  EXPECT_EQ(waiting.get().status, 401) << "the new key is not published";
+}
+
+// An account made through Google has no password: a Google sign-in moments ago confirms its
+// deletion, and it may set a first password (then used like any other).
+TEST_F(GoogleApi, AGoogleOnlyAccountConfirmsDeletionWithAFreshGoogleSignIn) {
+  google.answer_with(google.sign(claims()));
+  auto login = sign_in();
+  ASSERT_EQ(login.status, 200) << login.body;
+  std::string access = access_token_of(login);
+  auto schedule = [&](const std::string& token) {
+    return http.post("/api/v1/account/deletion",
+                     json_body({{"password", "apa saja"}, {"confirmation", "HAPUS AKUN"}}),
+                     {bearer(token)});
+  };
+
+  // Only the token the Google sign-in itself issued confirms: not one from a refresh.
+  auto refreshed = http.post("/api/v1/auth/refresh", "{}",
+                             {testing::cookie_header(*login.cookie("lumra_refresh"))});
+  ASSERT_EQ(refreshed.status, 200) << refreshed.body;
+  EXPECT_EQ(schedule(access_token_of(refreshed)).code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  service.clock().advance(std::chrono::minutes(11));
+  auto stale = schedule(access);
+  EXPECT_EQ(stale.status, 409) << stale.body;
+  EXPECT_EQ(stale.code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  google.answer_with(google.sign(claims()));
+  auto fresh = sign_in();
+  auto scheduled = schedule(access_token_of(fresh));
+  ASSERT_EQ(scheduled.status, 200) << scheduled.body;
+  EXPECT_EQ(scheduled.data().as_object().at("account_status"), "pending_deletion");
+}
+
+TEST_F(GoogleApi, AGoogleOnlyAccountSetsAFirstPasswordAfterAFreshGoogleSignIn) {
+  google.answer_with(google.sign(claims()));
+  auto login = sign_in();
+  ASSERT_EQ(login.status, 200) << login.body;
+  std::string access = access_token_of(login);
+  auto set_password = [&](const std::string& password) {
+    return http.post("/api/v1/account/password", json_body({{"password", password}}),
+                     {bearer(access)});
+  };
+  EXPECT_EQ(set_password("12345").status, 422);
+  service.clock().advance(std::chrono::minutes(11));
+  EXPECT_EQ(set_password("rahasia-baru").code(), "GOOGLE_CONFIRMATION_REQUIRED");
+
+  google.answer_with(google.sign(claims()));
+  access = access_token_of(sign_in());
+  auto set = set_password("rahasia-baru");
+  ASSERT_EQ(set.status, 200) << set.body;
+  EXPECT_EQ(set_password("lain-lagi").code(), "PASSWORD_ALREADY_SET");
+
+  // The account now signs in and confirms its deletion with that password, like any other.
+  auto by_password =
+      http.post("/api/v1/auth/login",
+                json_body({{"email", "ani@example.com"}, {"password", "rahasia-baru"}}));
+  ASSERT_EQ(by_password.status, 200) << by_password.body;
+  auto wrong = http.post("/api/v1/account/deletion",
+                         json_body({{"password", "salah-sekali"}, {"confirmation", "HAPUS AKUN"}}),
+                         {bearer(access_token_of(by_password))});
+  EXPECT_EQ(wrong.status, 403);
+  auto right = http.post("/api/v1/account/deletion",
+                         json_body({{"password", "rahasia-baru"}, {"confirmation", "HAPUS AKUN"}}),
+                         {bearer(access_token_of(by_password))});
+  EXPECT_EQ(right.status, 200) << right.body;
 }
 
 TEST_F(GoogleApi, UntrustworthyIdTokensAreRefused) {

@@ -1,6 +1,7 @@
 // Desktop Google sign-in: the configuration the app checks before it opens the browser,
 // and the exchange of the code it brings back.
 #include <algorithm>
+#include <variant>
 
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
@@ -36,25 +37,53 @@ std::string display_name(const auth::GoogleIdentity& identity) {
   return identity.email.substr(0, identity.email.find('@'));
 }
 
-// The account for this Google identity: found by subject, else by verified e-mail (and
-// then linked), else created as a learner.
-storage::UserRecord account_for(Services& services, const auth::GoogleIdentity& identity) {
+// The account for this Google identity: found by subject, else by verified e-mail (and then
+// linked), else created as a learner. Linking by e-mail is refused for an administrator (a
+// Google account must never open administration on its own) and for an account already linked
+// to another Google identity (whose link is never replaced).
+std::variant<storage::UserRecord, Reply> account_for(Services& services,
+                                                     const auth::GoogleIdentity& identity) {
   if (auto user = services.users.find_by_google_sub(identity.subject)) return *user;
-  std::optional<storage::UserRecord> result;
+  std::variant<storage::UserRecord, Reply> result = Reply{};
   services.database.transaction([&] {
     if (auto user = services.users.find_by_google_sub(identity.subject)) {
       result = *user;
     } else if (auto by_email = services.users.find_by_email(identity.email)) {
-      services.users.link_google(by_email->id, identity.subject);
-      by_email->google_sub = identity.subject;
-      result = *by_email;
+      if (by_email->role == "admin") {
+        result = Reply::refuse(
+            403, "GOOGLE_LINK_NOT_ALLOWED",
+            "Akun administrator tidak dapat masuk dengan Google. Silakan masuk dengan email dan "
+            "kata sandi.");
+      } else if (by_email->google_sub ||
+                 !services.users.link_google(by_email->id, identity.subject)) {
+        result = Reply::refuse(
+            409, "GOOGLE_ACCOUNT_CONFLICT",
+            "Email ini sudah tertaut dengan akun Google lain. Silakan masuk dengan akun Google "
+            "tersebut atau dengan kata sandi.");
+      } else {
+        by_email->google_sub = identity.subject;
+        result = *by_email;
+      }
     } else {
       result = services.users.create(
           storage::NewUser{display_name(identity), identity.email, std::nullopt, identity.subject},
           services.clock.unix_now());
     }
   });
-  return *result;
+  return result;
+}
+
+Reply google_failure(const auth::GoogleError& error) {
+  switch (error.kind) {
+    case auth::GoogleError::Kind::unreachable:
+      return Reply::refuse(503, "GOOGLE_UNAVAILABLE", error.message)
+          .with_header("Retry-After", "30");
+    case auth::GoogleError::Kind::bad_answer:
+      return Reply::refuse(502, "GOOGLE_UNAVAILABLE", error.message);
+    case auth::GoogleError::Kind::rejected:
+      break;
+  }
+  return Reply::refuse(401, "GOOGLE_REJECTED", error.message);
 }
 
 Reply desktop_configuration(Services& services, RequestContext&) {
@@ -80,12 +109,19 @@ Reply desktop_sign_in(Services& services, RequestContext& context) {
   if (code->size() > 2048 || !valid_code_verifier(*verifier) || !loopback_redirect(*redirect_uri)) {
     return server::refusals::invalid_input("Data login Google tidak valid.");
   }
-  auto identity = services.google.exchange(*code, *verifier, *redirect_uri);
-  if (!identity) return Reply::refuse(401, "GOOGLE_REJECTED", identity.error());
+  auto exchanged = services.google.exchange(*code, *verifier, *redirect_uri);
+  if (auto* error = std::get_if<auth::GoogleError>(&exchanged)) return google_failure(*error);
+  const auto& identity = std::get<auth::GoogleIdentity>(exchanged);
 
-  storage::UserRecord user = account_for(services, *identity);
-  if (services.deletion.erase_if_due(user)) user = account_for(services, *identity);
-  return session_reply(services.sessions.start(user.id), user, "Berhasil masuk dengan Google.");
+  auto account = account_for(services, identity);
+  if (auto* user = std::get_if<storage::UserRecord>(&account);
+      user && services.deletion.erase_if_due(*user)) {
+    account = account_for(services, identity);
+  }
+  if (auto* refusal = std::get_if<Reply>(&account)) return *refusal;
+  const auto& user = std::get<storage::UserRecord>(account);
+  return session_reply(services.sessions.start(user.id, true), user,
+                       "Berhasil masuk dengan Google.");
 }
 
 }  // namespace
@@ -94,7 +130,7 @@ void add_google_routes(server::Router& router, Services& services) {
   const std::string path = std::string(kApiPrefix) + "/auth/google/desktop";
   router.add(verb::get, path, {Access::open},
              [&services](RequestContext& context) { return desktop_configuration(services, context); });
-  router.add(verb::post, path, {Access::open, Runs::long_work},
+  router.add(verb::post, path, {Access::open, Runs::outbound_call},
              [&services](RequestContext& context) { return desktop_sign_in(services, context); });
 }
 

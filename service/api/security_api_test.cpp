@@ -82,6 +82,15 @@ TEST(Security, PrivateFilesAreOwnerOnly) {
   }
 }
 
+TEST(Security, AnExistingDataFolderIsMadeOwnerOnly) {
+  testing::TempDir dir;
+  auto folder = dir.path() / "data";
+  std::filesystem::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  TestService service([&](Settings& s) { s.data_dir = folder; });
+  EXPECT_EQ(mode_of(folder), 0700u);
+}
+
 TEST(Security, TokenSecretIsGeneratedPerInstallationAndKept) {
   testing::TempDir shared;
   auto use_shared = [&](Settings& s) { s.data_dir = shared.path() / "data"; };

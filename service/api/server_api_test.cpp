@@ -1,6 +1,7 @@
 // What every request shares: the envelope on failures, limits, keep-alive, health, and a
 // graceful stop.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,8 +14,31 @@
 namespace lumra::service {
 namespace {
 
+using testing::access_token_of;
+using testing::bearer;
+using testing::cookie_header;
 using testing::json_body;
 using testing::TestService;
+
+// Another program's connection to the service's database holding the write lock, as a backup
+// tool or an operator's sqlite3 shell would.
+class ForeignWriteLock {
+ public:
+  explicit ForeignWriteLock(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+      throw std::runtime_error("cannot open database");
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+  }
+  ~ForeignWriteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
 
 TEST(ServerApi, FailuresAreEnvelopesInIndonesian) {
   TestService service;
@@ -118,6 +142,55 @@ TEST(ServerApi, LongWorkNeverHoldsUpWrites) {
   ASSERT_TRUE(answered) << "the write waited behind the long work";
   EXPECT_EQ(write.get().status, 200);
   for (auto& call : long_calls) EXPECT_EQ(call.get().status, 200);
+}
+
+// The account lookup may write (an account past its grace period is erased on the spot) and a
+// route may write; with the database locked elsewhere beyond the busy time-out both fail. The
+// learners get a 503 they can retry, the failure is logged, and the service keeps serving.
+TEST(ServerApi, StorageFailuresInTheAuthenticatorAndRoutesAre503AndTheServiceLivesOn) {
+  TestService service;
+  auto http = service.client();
+  auto leaving = service.register_and_login("ani@example.com");
+  ASSERT_EQ(http.post("/api/v1/account/deletion",
+                      json_body({{"password", "rahasia123"}, {"confirmation", "HAPUS AKUN"}}),
+                      {bearer(access_token_of(leaving))})
+                .status,
+            200);
+  auto staying = service.register_and_login("budi@example.com");
+  std::string refresh = *staying.cookie("lumra_refresh");
+  service.clock().advance(std::chrono::hours(24 * 30));
+  auto ani = service.services().users.find_by_email("ani@example.com");
+  ASSERT_TRUE(ani);
+  // A token issued just now for the account whose grace is over: its next request purges it.
+  std::string past_grace = service.services().access_tokens.issue(ani->id);
+
+  std::future<testing::HttpResult> me, logout;
+  {
+    ForeignWriteLock lock(service.settings().database);
+    me = std::async(std::launch::async,
+                    [&] { return service.client().get("/api/v1/auth/me", {bearer(past_grace)}); });
+    logout = std::async(std::launch::async, [&] {
+      return service.client().post("/api/v1/auth/logout", "{}", {cookie_header(refresh)});
+    });
+    me.wait();
+    logout.wait();
+  }
+  for (auto* reply : {&me, &logout}) {
+    auto result = reply->get();
+    EXPECT_EQ(result.status, 503) << result.body;
+    EXPECT_FALSE(result.success());
+    EXPECT_EQ(result.code(), "SERVICE_UNAVAILABLE");
+    EXPECT_EQ(result.message(), "Layanan sedang sibuk. Silakan coba lagi sebentar lagi.");
+  }
+
+  // Still serving, and the work refused a moment ago succeeds now.
+  EXPECT_EQ(http.get("/healthz").status, 200);
+  EXPECT_EQ(http.get("/api/v1/auth/me", {bearer(past_grace)}).status, 401);
+  EXPECT_FALSE(service.services().users.find_by_email("ani@example.com"));
+  EXPECT_EQ(http.post("/api/v1/auth/logout", "{}", {cookie_header(refresh)}).status, 200);
+  std::string log = service.log_text();
+  EXPECT_NE(log.find("galat: /api/v1/auth/me: database is locked"), std::string::npos) << log;
+  EXPECT_NE(log.find("galat: /api/v1/auth/logout: database is locked"), std::string::npos) << log;
 }
 
 }  // namespace

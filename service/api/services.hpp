@@ -7,6 +7,7 @@
 #include "service/auth/passwords.hpp"
 #include "service/auth/rate_limiter.hpp"
 #include "service/auth/sessions.hpp"
+#include "service/auth/sign_in_throttle.hpp"
 #include "service/clock.hpp"
 #include "service/learning/learning.hpp"
 #include "service/settings.hpp"
@@ -15,13 +16,13 @@
 
 namespace lumra::service::api {
 
-// Sign-in failures tolerated per e-mail and per address within the window.
-inline constexpr std::size_t kFailuresPerEmail = 5;
-inline constexpr std::size_t kFailuresPerAddress = 20;
-inline constexpr std::chrono::minutes kFailureWindow{15};
+// Registrations (each a bcrypt hash) accepted per address within the window.
+inline constexpr std::size_t kRegistrationsPerAddress = 20;
+inline constexpr std::chrono::hours kRegistrationWindow{1};
 
 struct Services {
-  Services(const Settings& settings, const Clock& clock, storage::Database& database, std::string token_secret)
+  Services(const Settings& settings, const Clock& clock, storage::Database& database,
+           std::string token_secret)
       : settings(settings),
         clock(clock),
         database(database),
@@ -29,8 +30,8 @@ struct Services {
         passwords(settings.bcrypt_cost),
         access_tokens(std::move(token_secret), clock),
         sessions(database, access_tokens, clock),
-        failures_per_email(kFailuresPerEmail, kFailureWindow, clock),
-        failures_per_address(kFailuresPerAddress, kFailureWindow, clock),
+        sign_in_throttle(clock),
+        registrations_per_address(kRegistrationsPerAddress, kRegistrationWindow, clock),
         google(settings.google, clock),
         deletion(users, clock) {}
 
@@ -41,8 +42,8 @@ struct Services {
   auth::PasswordHasher passwords;
   auth::AccessTokens access_tokens;
   auth::Sessions sessions;
-  auth::RateLimiter failures_per_email;
-  auth::RateLimiter failures_per_address;
+  auth::SignInThrottle sign_in_throttle;
+  auth::RateLimiter registrations_per_address;
   auth::GoogleSignIn google;
   account::AccountDeletion deletion;
   learning::Learning learning{database, clock, settings.time_zone};

@@ -3,10 +3,14 @@
 // learner's sessions are closed to another.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "service/learning/testing/learner.hpp"
+#include "service/testing/fake_google.hpp"
 
 namespace lumra::service::learning {
 namespace {
@@ -332,6 +336,54 @@ TEST_F(StudyApi, QualityCheckIsForAdministratorsAndLeavesProgressAlone) {
   start["card_count"] = "abc";
   start["start_request_id"] = next_uuid();
   EXPECT_EQ(started(admin.post("/admin/qa/study/start", start)).at("cards").as_array().size(), 10u);
+}
+
+// A flood of registrations (each a bcrypt hash) and Google sign-ins against a token endpoint
+// that never answers must not hold up a learner's session start: it is answered while every
+// one of them is still in progress.
+TEST(StudyApiUnderLoad, SessionStartsNeverWaitBehindHashingOrGoogle) {
+  service::testing::FakeGoogle google;
+  google.stop_answering_tokens();
+  TestService service([&](Settings& s) {
+    s.bcrypt_cost = 13;
+    s.google.client_id = "1234-desktop.apps.googleusercontent.com";
+    s.google.token_endpoint = google.token_endpoint();
+    s.google.jwks_url = google.jwks_url();
+    s.google.timeout = std::chrono::seconds(5);
+  });
+  Learner ani{service, "ani@example.com"};
+  std::int64_t subject = ani.subject_id("Bahasa Jepang");
+  std::int64_t topic = ani.topics(subject).at(0).as_object().at("id").as_int64();
+
+  std::vector<std::future<testing::HttpResult>> flood;
+  for (int i = 0; i < 10; ++i) {
+    flood.push_back(std::async(std::launch::async, [&service, i] {
+      return service.client().post(
+          "/api/v1/auth/register",
+          json::serialize(json::object{{"name", "Banjir"},
+                                       {"email", "banjir" + std::to_string(i) + "@example.com"},
+                                       {"password", "rahasia123"}}));
+    }));
+    flood.push_back(std::async(std::launch::async, [&service] {
+      return service.client().post(
+          "/api/v1/auth/google/desktop",
+          json::serialize(json::object{{"client_id", "1234-desktop.apps.googleusercontent.com"},
+                                       {"code", "4/kode"},
+                                       {"code_verifier", std::string(64, 'v')},
+                                       {"redirect_uri", "http://127.0.0.1:53682/callback"}}));
+    }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the flood reach the pools
+
+  auto started = ani.start(subject, topic);
+  EXPECT_EQ(started.status, 200) << started.body;
+  int finished = 0;
+  for (auto& call : flood)
+    finished += call.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  EXPECT_EQ(finished, 0) << "the session start waited for part of the flood";
+  for (std::size_t i = 0; i < flood.size(); ++i) {
+    EXPECT_EQ(flood[i].get().status, i % 2 == 0 ? 201 : 503) << i;
+  }
 }
 
 }  // namespace

@@ -16,15 +16,17 @@ const std::string& header_segment() {
 }
 }  // namespace
 
-std::string AccessTokens::issue(std::int64_t user_id) const {
+std::string AccessTokens::issue(std::int64_t user_id,
+                                std::optional<std::int64_t> google_sign_in_at) const {
   std::int64_t now = clock_.unix_now();
   json::object claims{{"sub", std::to_string(user_id)}, {"iat", now}, {"exp", now + kAccessTokenSeconds},
                       {"typ", "access"}};
+  if (google_sign_in_at) claims["gat"] = *google_sign_in_at;
   std::string signing_input = header_segment() + "." + crypto::base64url_encode(json::serialize(claims));
   return signing_input + "." + crypto::base64url_encode(crypto::hmac_sha256(secret_, signing_input));
 }
 
-std::optional<std::int64_t> AccessTokens::verify(std::string_view token) const {
+std::optional<json::object> AccessTokens::verified_claims(std::string_view token) const {
   auto first = token.find('.');
   if (first == std::string_view::npos) return std::nullopt;
   auto second = token.find('.', first + 1);
@@ -43,10 +45,17 @@ std::optional<std::int64_t> AccessTokens::verify(std::string_view token) const {
   if (ec || !claims.is_object()) return std::nullopt;
   const auto& object = claims.as_object();
   const auto* exp = object.if_contains("exp");
-  const auto* sub = object.if_contains("sub");
   const auto* typ = object.if_contains("typ");
-  if (!exp || !exp->is_int64() || !sub || !sub->is_string() || !typ || *typ != "access") return std::nullopt;
+  if (!exp || !exp->is_int64() || !typ || *typ != "access") return std::nullopt;
   if (clock_.unix_now() >= exp->as_int64()) return std::nullopt;
+  return object;
+}
+
+std::optional<std::int64_t> AccessTokens::verify(std::string_view token) const {
+  auto claims = verified_claims(token);
+  if (!claims) return std::nullopt;
+  const auto* sub = claims->if_contains("sub");
+  if (!sub || !sub->is_string()) return std::nullopt;
   try {
     std::size_t used = 0;
     std::string id_text(sub->as_string());
@@ -56,6 +65,17 @@ std::optional<std::int64_t> AccessTokens::verify(std::string_view token) const {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<std::int64_t> AccessTokens::google_sign_in_at(std::string_view token) const {
+  auto claims = verified_claims(token);
+  const auto* at = claims ? claims->if_contains("gat") : nullptr;
+  if (!at || !at->is_int64()) return std::nullopt;
+  return at->as_int64();
+}
+
+std::string AccessTokens::derive_key(std::string_view purpose) const {
+  return crypto::hmac_sha256(secret_, "lumra-key:" + std::string(purpose));
 }
 
 }  // namespace lumra::service::auth

@@ -19,7 +19,13 @@ constexpr std::int64_t kKeyCacheSeconds = 60 * 60;
 constexpr std::int64_t kClockSkewSeconds = 60;
 const char* const kIssuers[] = {"https://accounts.google.com", "accounts.google.com"};
 
-const auto kRejected = [] { return fail("Login Google tidak dapat diverifikasi. Silakan coba lagi."); };
+constexpr const char* kUnreachable = "Layanan Google tidak dapat dihubungi.";
+
+GoogleError rejected() {
+  return {GoogleError::Kind::rejected, "Login Google tidak dapat diverifikasi. Silakan coba lagi."};
+}
+GoogleError unreachable() { return {GoogleError::Kind::unreachable, kUnreachable}; }
+GoogleError bad_answer() { return {GoogleError::Kind::bad_answer, kUnreachable}; }
 
 std::optional<json::object> parse_object(std::string_view text) {
   boost::system::error_code ec;
@@ -88,91 +94,113 @@ std::optional<std::int64_t> number(const json::object& claims, std::string_view 
 }
 }  // namespace
 
-Result<GoogleIdentity> GoogleSignIn::exchange(const std::string& code, const std::string& code_verifier,
-                                              const std::string& redirect_uri) {
+GoogleResult<GoogleIdentity> GoogleSignIn::exchange(const std::string& code,
+                                                    const std::string& code_verifier,
+                                                    const std::string& redirect_uri) {
   std::vector<std::pair<std::string, std::string>> form{{"grant_type", "authorization_code"},
                                                         {"code", code},
                                                         {"code_verifier", code_verifier},
                                                         {"redirect_uri", redirect_uri},
                                                         {"client_id", settings_.client_id}};
   if (!settings_.client_secret.empty()) form.emplace_back("client_secret", settings_.client_secret);
-  auto response = http_post_form(settings_.token_endpoint, form);
-  if (!response) return fail(response.error());
-  if (response->status != 200) return kRejected();
+  auto response = http_post_form(settings_.token_endpoint, form, settings_.timeout);
+  if (!response) return unreachable();
+  // Google refuses a bad code with a 4xx; a 5xx is Google having trouble, not the learner.
+  if (response->status >= 500) return bad_answer();
+  if (response->status != 200) return rejected();
   auto body = parse_object(response->body);
-  if (!body) return kRejected();
+  if (!body) return rejected();
   std::string id_token = string_field(*body, "id_token");
-  if (id_token.empty()) return kRejected();
+  if (id_token.empty()) return rejected();
   return verify_id_token(id_token);
 }
 
-Result<json::object> GoogleSignIn::key_for(const std::string& kid) {
-  std::lock_guard lock(keys_mutex_);
-  auto find = [&]() -> std::optional<json::object> {
-    for (const auto& key : keys_) {
-      if (key.is_object() && string_field(key.as_object(), "kid") == kid) return key.as_object();
-    }
-    return std::nullopt;
-  };
-  std::int64_t now = clock_.unix_now();
-  bool fresh = now - keys_fetched_at_ < kKeyCacheSeconds;
-  if (fresh) {
-    if (auto key = find()) return *key;
+std::optional<json::object> GoogleSignIn::cached_key(const std::string& kid) const {
+  for (const auto& key : keys_) {
+    if (key.is_object() && string_field(key.as_object(), "kid") == kid) return key.as_object();
   }
-  // Google rotates keys; an unknown kid is a reason to look again (at most once a minute).
-  if (!fresh || now - keys_fetched_at_ >= 60) {
-    auto response = http_get(settings_.jwks_url);
-    if (!response) return fail(response.error());
-    auto body = response->status == 200 ? parse_object(response->body) : std::nullopt;
-    if (!body || !body->if_contains("keys") || !(*body)["keys"].is_array()) {
-      return fail("Kunci publik Google tidak dapat dimuat.");
-    }
-    keys_ = (*body)["keys"].as_array();
-    keys_fetched_at_ = now;
-  }
-  if (auto key = find()) return *key;
-  return kRejected();
+  return std::nullopt;
 }
 
-Result<GoogleIdentity> GoogleSignIn::verify_id_token(const std::string& id_token) {
+GoogleResult<json::object> GoogleSignIn::key_for(const std::string& kid) {
+  std::unique_lock lock(keys_mutex_);
+  for (;;) {
+    std::int64_t now = clock_.unix_now();
+    bool fresh = now - keys_fetched_at_ < kKeyCacheSeconds;
+    if (fresh) {
+      if (auto key = cached_key(kid)) return *key;
+    }
+    // Google rotates keys; an unknown kid is a reason to look again (at most once a minute).
+    if (fresh && now - keys_fetched_at_ < 60) return rejected();
+    if (!fetching_) break;
+    std::uint64_t awaited = fetches_done_;
+    keys_fetched_.wait(lock, [&] { return fetches_done_ != awaited; });
+    if (last_fetch_failed_) return unreachable();
+  }
+  fetching_ = true;
+  lock.unlock();
+  auto response = http_get(settings_.jwks_url, settings_.timeout);
+  std::optional<json::object> body;
+  if (response && response->status == 200) body = parse_object(response->body);
+  bool usable = body && body->if_contains("keys") && (*body)["keys"].is_array();
+  lock.lock();
+  fetching_ = false;
+  ++fetches_done_;
+  last_fetch_failed_ = !usable;
+  if (usable) {
+    keys_ = std::move((*body)["keys"].as_array());
+    keys_fetched_at_ = clock_.unix_now();
+  }
+  keys_fetched_.notify_all();
+  if (!response) return unreachable();
+  if (!usable) return bad_answer();
+  if (auto key = cached_key(kid)) return *key;
+  return rejected();
+}
+
+GoogleResult<GoogleIdentity> GoogleSignIn::verify_id_token(const std::string& id_token) {
   auto first = id_token.find('.');
   auto second = first == std::string::npos ? std::string::npos : id_token.find('.', first + 1);
-  if (second == std::string::npos || id_token.find('.', second + 1) != std::string::npos) return kRejected();
+  if (second == std::string::npos || id_token.find('.', second + 1) != std::string::npos)
+    return rejected();
 
   auto header_text = crypto::base64url_decode(std::string_view(id_token).substr(0, first));
   auto header = header_text ? parse_object(*header_text) : std::nullopt;
-  if (!header || string_field(*header, "alg") != "RS256") return kRejected();
+  if (!header || string_field(*header, "alg") != "RS256") return rejected();
   std::string kid = string_field(*header, "kid");
-  if (kid.empty()) return kRejected();
+  if (kid.empty()) return rejected();
 
-  auto jwk = key_for(kid);
-  if (!jwk) return fail(jwk.error());
-  if (string_field(*jwk, "kty") != "RSA") return kRejected();
-  auto key = rsa_key(string_field(*jwk, "n"), string_field(*jwk, "e"));
+  auto found = key_for(kid);
+  if (auto* error = std::get_if<GoogleError>(&found)) return *error;
+  const auto& jwk = std::get<json::object>(found);
+  if (string_field(jwk, "kty") != "RSA") return rejected();
+  auto key = rsa_key(string_field(jwk, "n"), string_field(jwk, "e"));
   auto signature = crypto::base64url_decode(std::string_view(id_token).substr(second + 1));
   if (!key || !signature || !verify_rs256(key.get(), std::string_view(id_token).substr(0, second), *signature)) {
-    return kRejected();
+    return rejected();
   }
 
   auto payload = crypto::base64url_decode(std::string_view(id_token).substr(first + 1, second - first - 1));
   auto claims = payload ? parse_object(*payload) : std::nullopt;
-  if (!claims) return kRejected();
+  if (!claims) return rejected();
   std::string issuer = string_field(*claims, "iss");
   if (std::none_of(std::begin(kIssuers), std::end(kIssuers), [&](const char* i) { return issuer == i; })) {
-    return kRejected();
+    return rejected();
   }
-  if (!audience_matches(claims->if_contains("aud"), settings_.client_id)) return kRejected();
+  if (!audience_matches(claims->if_contains("aud"), settings_.client_id)) return rejected();
   std::int64_t now = clock_.unix_now();
   auto expires = number(*claims, "exp");
-  if (!expires || *expires + kClockSkewSeconds <= now) return kRejected();
-  if (auto issued = number(*claims, "iat"); issued && *issued - kClockSkewSeconds > now) return kRejected();
+  if (!expires || *expires + kClockSkewSeconds <= now) return rejected();
+  if (auto issued = number(*claims, "iat"); issued && *issued - kClockSkewSeconds > now)
+    return rejected();
 
   const auto* verified = claims->if_contains("email_verified");
   bool email_verified = verified && ((verified->is_bool() && verified->as_bool()) ||
                                      (verified->is_string() && verified->as_string() == "true"));
   GoogleIdentity identity{string_field(*claims, "sub"), string_field(*claims, "email"), string_field(*claims, "name")};
-  if (identity.subject.empty() || identity.email.empty()) return kRejected();
-  if (!email_verified) return fail("Email akun Google Anda belum terverifikasi.");
+  if (identity.subject.empty() || identity.email.empty()) return rejected();
+  if (!email_verified)
+    return GoogleError{GoogleError::Kind::rejected, "Email akun Google Anda belum terverifikasi."};
   std::transform(identity.email.begin(), identity.email.end(), identity.email.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return identity;

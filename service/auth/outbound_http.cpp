@@ -2,14 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 namespace lumra::service::auth {
 
 namespace {
-constexpr long kConnectTimeoutMs = 10000;
-constexpr long kTotalTimeoutMs = 20000;
+// Connecting takes a round trip or two; anything longer means the other side is not there.
+constexpr std::chrono::milliseconds kLongestConnect{3000};
 constexpr std::size_t kMaxResponseBytes = 1024 * 1024;
 
 void global_init() {
@@ -24,7 +25,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
   return size * count;
 }
 
-Result<OutboundResponse> perform(const std::string& url, const std::string* form) {
+Result<OutboundResponse> perform(const std::string& url, const std::string* form,
+                                 std::chrono::milliseconds timeout) {
   global_init();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return fail("Koneksi keluar tidak dapat disiapkan.");
@@ -33,8 +35,9 @@ Result<OutboundResponse> perform(const std::string& url, const std::string* form
   curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
+  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(std::min(timeout, kLongestConnect).count()));
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
   if (form) {
@@ -56,17 +59,20 @@ std::string escape(const std::string& text) {
 }
 }  // namespace
 
-Result<OutboundResponse> http_get(const std::string& url) { return perform(url, nullptr); }
+Result<OutboundResponse> http_get(const std::string& url, std::chrono::milliseconds timeout) {
+  return perform(url, nullptr, timeout);
+}
 
-Result<OutboundResponse> http_post_form(const std::string& url,
-                                        const std::vector<std::pair<std::string, std::string>>& fields) {
+Result<OutboundResponse> http_post_form(
+    const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+    std::chrono::milliseconds timeout) {
   global_init();
   std::string form;
   for (const auto& [name, value] : fields) {
     if (!form.empty()) form += '&';
     form += escape(name) + "=" + escape(value);
   }
-  return perform(url, &form);
+  return perform(url, &form, timeout);
 }
 
 }  // namespace lumra::service::auth

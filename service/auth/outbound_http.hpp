@@ -1,7 +1,9 @@
 // The service's own calls to other services (Google's token endpoint and keys), through
-// libcurl: no redirects, bounded time, certificate checks on.
+// libcurl: no redirects, bounded time, certificate checks on. The time limit is short: a
+// learner is waiting, and a service that does not answer within seconds is not coming back.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +17,11 @@ struct OutboundResponse {
   std::string body;
 };
 
-Result<OutboundResponse> http_get(const std::string& url);
+// Fails (with a sentence) when no answer came within `timeout`, connecting included.
+Result<OutboundResponse> http_get(const std::string& url, std::chrono::milliseconds timeout);
 // POSTs an application/x-www-form-urlencoded body built from the fields.
-Result<OutboundResponse> http_post_form(const std::string& url,
-                                        const std::vector<std::pair<std::string, std::string>>& fields);
+Result<OutboundResponse> http_post_form(
+    const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+    std::chrono::milliseconds timeout);
 
 }  // namespace lumra::service::auth

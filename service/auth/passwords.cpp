@@ -22,6 +22,8 @@ std::string crypt_with(std::string_view password, const char* setting) {
 }  // namespace
 
 std::string PasswordHasher::hash(std::string_view password) const {
+  if (password.find('\0') != std::string_view::npos)
+    throw std::invalid_argument("password holds a NUL byte");
   std::string entropy = crypto::random_bytes(16);
   char setting[CRYPT_GENSALT_OUTPUT_SIZE];
   if (!crypt_gensalt_rn("$2b$", static_cast<unsigned long>(cost_), entropy.data(), static_cast<int>(entropy.size()),
@@ -35,13 +37,14 @@ std::string PasswordHasher::hash(std::string_view password) const {
 
 bool PasswordHasher::verify(std::string_view password, const std::string& stored_hash) const {
   if (stored_hash.empty()) return false;
+  // Hashed all the same, so a refused password costs what any other wrong one does.
+  bool whole = password.find('\0') == std::string_view::npos;
   std::string computed = crypt_with(password, stored_hash.c_str());
-  return !computed.empty() && crypto::equal_constant_time(computed, stored_hash);
+  return whole && !computed.empty() && crypto::equal_constant_time(computed, stored_hash);
 }
 
 void PasswordHasher::verify_nothing(std::string_view password) const {
-  static std::once_flag once;
-  std::call_once(once, [this] { dummy_hash_ = hash("lumra-timing-equaliser"); });
+  std::call_once(dummy_once_, [this] { dummy_hash_ = hash("lumra-timing-equaliser"); });
   (void)verify(password, dummy_hash_);
 }
 

@@ -1,6 +1,7 @@
 // Password hashing with bcrypt ($2b$) from libxcrypt.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,9 @@ class PasswordHasher {
  public:
   explicit PasswordHasher(int cost) : cost_(cost) {}
 
+  // Throws std::invalid_argument for a password holding a NUL byte (bcrypt would stop there).
   std::string hash(std::string_view password) const;
+  // False for a password holding a NUL byte: its hash would be that of the text before it.
   bool verify(std::string_view password, const std::string& stored_hash) const;
   // Spends the same time as a real verification, so that an unknown e-mail and a wrong
   // password cannot be told apart by how long the answer takes.
@@ -22,6 +25,8 @@ class PasswordHasher {
 
  private:
   int cost_;
+  // Each hasher makes its own, at its own cost, on first use.
+  mutable std::once_flag dummy_once_;
   mutable std::string dummy_hash_;
 };
 

@@ -20,6 +20,21 @@ bool RateLimiter::blocked(const std::string& key) {
 
 void RateLimiter::record_failure(const std::string& key) {
   std::lock_guard lock(mutex_);
+  record(key);
+}
+
+bool RateLimiter::admit(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto found = failures_.find(key);
+  if (found != failures_.end()) {
+    prune(found->second, clock_.now());
+    if (found->second.size() >= max_failures_) return false;
+  }
+  record(key);
+  return true;
+}
+
+void RateLimiter::record(const std::string& key) {
   TimePoint now = clock_.now();
   // Forget idle keys now and then, so a flood of distinct keys cannot grow the table forever.
   if (failures_.size() > 100000) {

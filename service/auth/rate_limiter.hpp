@@ -1,6 +1,5 @@
-// Counts failed sign-ins per key (an e-mail, an address) in a sliding window and says
-// when a key has had too many. Kept in memory: a restart forgives, which is acceptable
-// for slowing down guessing.
+// Counts events per key (an address) in a sliding window and says when a key has had too
+// many. Kept in memory: a restart forgives, which is acceptable for slowing down abuse.
 #pragma once
 
 #include <chrono>
@@ -20,11 +19,15 @@ class RateLimiter {
       : max_failures_(max_failures), window_(window), clock_(clock) {}
 
   bool blocked(const std::string& key);
+  // Counts one event unless the key is already at its limit; check and count are one step, so
+  // parallel requests cannot all slip in under the limit.
+  bool admit(const std::string& key);
   void record_failure(const std::string& key);
   void clear(const std::string& key);
 
  private:
   void prune(std::deque<TimePoint>& failures, TimePoint now) const;
+  void record(const std::string& key);  // with the mutex held
 
   std::size_t max_failures_;
   std::chrono::seconds window_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,7 +29,9 @@ struct BenchService {
 };
 
 // Opens and starts the service; prints the reason and returns null when it cannot.
-inline std::unique_ptr<BenchService> start_bench_service(const char* name, int bcrypt_cost = 0) {
+// `adjust` may change the settings before the service opens.
+inline std::unique_ptr<BenchService> start_bench_service(
+    const char* name, int bcrypt_cost = 0, const std::function<void(Settings&)>& adjust = {}) {
   std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return nullptr;
   auto bench = std::make_unique<BenchService>();
@@ -36,6 +39,7 @@ inline std::unique_ptr<BenchService> start_bench_service(const char* name, int b
   bench->settings.listen_port = 0;
   bench->settings.data_dir = std::filesystem::path(pattern) / "data";
   if (bcrypt_cost > 0) bench->settings.bcrypt_cost = bcrypt_cost;
+  if (adjust) adjust(bench->settings);
   bench->settings.resolve_defaults();
   auto app = App::open(bench->settings, bench->clock, bench->null_log, bench->console);
   if (!app) {

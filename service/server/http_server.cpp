@@ -1,9 +1,10 @@
 #include "service/server/http_server.hpp"
 
+#include <sys/resource.h>
+
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-
 #include <chrono>
 
 namespace lumra::service::server {
@@ -15,6 +16,13 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(15);
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
 constexpr std::uint32_t kMaxHeaderBytes = 16 * 1024;
+// When no connection can be taken (descriptors exhausted, or the cap reached), accepting is
+// retried after a pause that doubles up to a second, instead of at once in a loop.
+constexpr std::chrono::milliseconds kFirstAcceptPause{50};
+constexpr std::chrono::milliseconds kLongestAcceptPause{1000};
+// To make room, connections idle at least this long (keep-alive, or a handshake that never
+// comes) are closed; a client that is merely between two requests keeps its connection.
+constexpr std::chrono::seconds kEvictableIdle{2};
 
 http::response<http::string_body> to_response(const Reply& reply, unsigned version, bool keep_alive) {
   http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
@@ -35,6 +43,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       : server_(server), stream_(std::move(socket), server.tls_) {
     beast::error_code ec;
     auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+    if (!ec) peer_address_ = endpoint.address();
     peer_ = ec ? "-" : endpoint.address().to_string();
   }
 
@@ -42,20 +51,20 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // All work of a connection runs on its own strand (the socket's executor).
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
       beast::get_lowest_layer(self->stream_).expires_after(kHandshakeTimeout);
-      self->idle_ = true;
+      self->set_idle(true);
       self->stream_.async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
-        self->idle_ = false;
+        self->set_idle(false);
         if (ec) return;
         self->read();
       });
     });
   }
 
-  // Called when the server stops: a connection waiting for a request is closed now, one
-  // working on a request is left to finish and closes after its answer.
-  void close_if_idle() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
-      if (self->idle_) {
+  // Called when the server stops (any idle time) or needs room (a longer one): a connection
+  // waiting for a request is closed now, one working on a request is left to finish.
+  void close_if_idle(std::chrono::steady_clock::duration at_least = {}) {
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), at_least] {
+      if (self->idle_ && std::chrono::steady_clock::now() - self->idle_since_ >= at_least) {
         beast::error_code ignored;
         beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
         beast::get_lowest_layer(self->stream_).close();
@@ -72,11 +81,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(kMaxBodyBytes);
     beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
-    idle_ = true;
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->idle_ = false;
-      self->on_read(ec);
-    });
+    set_idle(true);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       self->set_idle(false);
+                       self->on_read(ec);
+                     });
   }
 
   void on_read(beast::error_code ec) {
@@ -84,6 +94,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     started_ = std::chrono::steady_clock::now();
     if (ec == http::error::body_limit) {
       auto& header = parser_->get();
+      client_ = peer_;
       method_ = std::string(header.method_string());
       target_ = std::string(header.target());
       drain_before_close_ = true;
@@ -94,21 +105,45 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request_ = parser_->release();
     method_ = std::string(request_.method_string());
     target_ = std::string(request_.target());
+    client_ = client_of(request_);
     const Router& router = server_.router_;
     const Runs runs = router.runs(request_);
     if (runs == Runs::on_network_thread) {
-      Reply reply = router.handle(request_, peer_);
+      Reply reply = router.handle(request_, client_);
       return send(to_response(reply, request_.version(), request_.keep_alive()));
     }
     // The handler leaves the network thread; the work guard keeps the io_context alive until
     // the answer is back on this connection's strand.
-    auto& pool = runs == Runs::queued_write ? server_.writes_ : server_.long_work_;
-    asio::post(pool, [self = shared_from_this(), guard = asio::make_work_guard(stream_.get_executor())]() mutable {
-      Reply reply = self->server_.router_.handle(self->request_, self->peer_);
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
-        self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
-      });
+    auto& pool = server_.pool_for(runs);
+    asio::post(pool, [self = shared_from_this(),
+                      guard = asio::make_work_guard(stream_.get_executor())]() mutable {
+      // An exception leaving a pool thread would end the process; the router already answers
+      // every failure, so only running out of memory could get here.
+      try {
+        Reply reply = self->server_.router_.handle(self->request_, self->client_);
+        asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
+          self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
+        });
+      } catch (const std::exception& error) {
+        self->server_.log_.note(std::string("galat pada pool kerja: ") + error.what());
+      }
     });
+  }
+
+  void set_idle(bool idle) {
+    idle_ = idle;
+    if (idle) idle_since_ = std::chrono::steady_clock::now();
+  }
+
+  std::string client_of(const Request& request) const {
+    if (!peer_address_) return peer_;
+    std::string forwarded;
+    auto [first, last] = request.equal_range("X-Forwarded-For");
+    for (auto it = first; it != last; ++it) {
+      if (!forwarded.empty()) forwarded += ", ";
+      forwarded += it->value();
+    }
+    return server_.clients_.resolve(*peer_address_, forwarded);
   }
 
   void send(http::response<http::string_body> response) {
@@ -117,7 +152,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
     http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       auto elapsed = std::chrono::steady_clock::now() - self->started_;
-      self->server_.log_.request(self->peer_, self->method_, self->target_, self->response_->result_int(), elapsed);
+      self->server_.log_.request(self->client_, self->method_, self->target_,
+                                 self->response_->result_int(), elapsed);
       bool keep_alive = self->response_->keep_alive();
       self->response_.reset();
       if (ec) return;
@@ -154,29 +190,52 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::request_parser<http::string_body>> parser_;
   Request request_;
   std::shared_ptr<http::response<http::string_body>> response_;
-  std::string peer_, method_, target_;
+  std::optional<asio::ip::address> peer_address_;
+  std::string peer_, client_, method_, target_;
   std::chrono::steady_clock::time_point started_;
   bool idle_ = false;
+  std::chrono::steady_clock::time_point idle_since_;
   bool drain_before_close_ = false;
   std::size_t drained_ = 0;
 };
 
 namespace {
 // Writers mostly wait in the database's write queue, where the more wait together the more
-// share one commit. Long work is bcrypt (CPU) or waiting on another service.
+// share one commit. Hashing is CPU only: more threads than cores would only slow each hash.
+// Outbound calls mostly wait, each at most its time-out.
 unsigned write_threads(unsigned network_threads) { return std::max(16u, 4 * network_threads); }
 unsigned long_work_threads(unsigned network_threads) { return std::max(8u, 2 * network_threads); }
+unsigned hashing_threads() { return std::max(2u, std::thread::hardware_concurrency()); }
+constexpr unsigned kOutboundThreads = 8;
+
+// Every connection holds a descriptor; the rest of the process (database connections for every
+// pool thread, outbound calls, files) needs some too, so they are kept back from the cap.
+std::size_t default_max_connections() {
+  constexpr std::size_t kKeptBack = 256;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 10000;
+  auto available = static_cast<std::size_t>(limit.rlim_cur);
+  return std::clamp<std::size_t>(available > kKeptBack ? available - kKeptBack : 0, 16, 100000);
+}
 }  // namespace
 
-HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log, unsigned threads)
+HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log,
+                       ServerOptions options)
     : router_(router),
       tls_(tls),
       log_(log),
-      thread_count_(std::max(1u, threads)),
+      thread_count_(std::max(1u, options.threads)),
+      clients_(std::move(options.trusted_proxies)),
       io_(static_cast<int>(thread_count_)),
       writes_(write_threads(thread_count_)),
       long_work_(long_work_threads(thread_count_)),
-      acceptor_(asio::make_strand(io_)) {}
+      hashing_(hashing_threads()),
+      outbound_(kOutboundThreads),
+      max_connections_(options.max_connections ? options.max_connections
+                                               : default_max_connections()),
+      acceptor_(asio::make_strand(io_)),
+      accept_retry_(acceptor_.get_executor()),
+      accept_backoff_(kFirstAcceptPause) {}
 
 HttpServer::~HttpServer() {
   shutdown();
@@ -200,16 +259,52 @@ Result<tcp::endpoint> HttpServer::listen(const std::string& host, std::uint16_t 
 }
 
 void HttpServer::accept() {
+  if (stopping_) return;
+  if (connection_count() >= max_connections_) {
+    make_room();
+    return accept_later();
+  }
   acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
     if (stopping_ || !acceptor_.is_open()) return;
-    if (!ec) {
-      socket.set_option(tcp::no_delay(true), ec);
-      auto connection = std::make_shared<Connection>(*this, std::move(socket));
-      track(connection);
-      connection->start();
+    if (ec) {
+      // Out of descriptors (EMFILE, ENFILE) the next accept fails at once too; trying again
+      // in a loop would spin a core and serve nobody. Pause, and free what idles.
+      if (accept_backoff_ == kFirstAcceptPause)
+        log_.note("koneksi tidak dapat diterima: " + ec.message());
+      make_room();
+      return accept_later();
     }
+    accept_backoff_ = kFirstAcceptPause;
+    socket.set_option(tcp::no_delay(true), ec);
+    auto connection = std::make_shared<Connection>(*this, std::move(socket));
+    track(connection);
+    connection->start();
     accept();
   });
+}
+
+void HttpServer::accept_later() {
+  accept_retry_.expires_after(accept_backoff_);
+  accept_backoff_ = std::min(accept_backoff_ * 2, kLongestAcceptPause);
+  accept_retry_.async_wait([this](beast::error_code ec) {
+    if (!ec) accept();
+  });
+}
+
+void HttpServer::make_room() {
+  std::vector<std::shared_ptr<Connection>> alive;
+  {
+    std::lock_guard lock(connections_mutex_);
+    for (auto& [raw, weak] : connections_) {
+      if (auto connection = weak.lock()) alive.push_back(std::move(connection));
+    }
+  }
+  for (auto& connection : alive) connection->close_if_idle(kEvictableIdle);
+}
+
+std::size_t HttpServer::connection_count() {
+  std::lock_guard lock(connections_mutex_);
+  return connections_.size();
 }
 
 void HttpServer::track(const std::shared_ptr<Connection>& connection) {
@@ -223,13 +318,29 @@ void HttpServer::forget(Connection* connection) {
 }
 
 void HttpServer::run() {
-  for (unsigned i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { io_.run(); });
+  for (unsigned i = 0; i < thread_count_; ++i) threads_.emplace_back([this] { serve(); });
+}
+
+// A handler that throws leaves io_context::run; the thread logs it and goes back to serving,
+// so one bad request never takes a network thread (or the process) with it.
+void HttpServer::serve() {
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& error) {
+      log_.note(std::string("galat pada thread jaringan: ") + error.what());
+    } catch (...) {
+      log_.note("galat pada thread jaringan");
+    }
+  }
 }
 
 void HttpServer::shutdown() {
   if (stopping_.exchange(true)) return;
   asio::post(acceptor_.get_executor(), [this] {
     beast::error_code ignored;
+    accept_retry_.cancel();
     acceptor_.close(ignored);
   });
   std::vector<std::shared_ptr<Connection>> alive;
@@ -249,6 +360,23 @@ void HttpServer::join() {
   threads_.clear();
   writes_.join();
   long_work_.join();
+  hashing_.join();
+  outbound_.join();
+}
+
+asio::thread_pool& HttpServer::pool_for(Runs runs) {
+  switch (runs) {
+    case Runs::queued_write:
+      return writes_;
+    case Runs::password_hashing:
+      return hashing_;
+    case Runs::outbound_call:
+      return outbound_;
+    case Runs::long_work:
+    case Runs::on_network_thread:
+      break;
+  }
+  return long_work_;
 }
 
 }  // namespace lumra::service::server

@@ -25,6 +25,8 @@ using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 
 constexpr long kCaDays = 3650;
 constexpr long kServerDays = 825;  // the longest validity clients accept for a server certificate
+// Renewed at the first start within this many days of its end, so it never lapses in use.
+constexpr long kRenewDays = 30;
 
 bool write_file(const std::filesystem::path& path, const std::string& content, mode_t mode) {
   std::filesystem::path temporary = path;
@@ -96,9 +98,17 @@ Certificate load_certificate(const std::filesystem::path& path) {
   return Certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free);
 }
 
+// True when the certificate in `path` is readable and still valid a renewal period after `now`.
+bool lasts(const std::filesystem::path& path, std::time_t now) {
+  auto certificate = load_certificate(path);
+  if (!certificate) return false;
+  std::time_t renew_at = now + kRenewDays * 24 * 60 * 60;
+  return X509_cmp_time(X509_get0_notAfter(certificate.get()), &renew_at) > 0;
+}
+
 }  // namespace
 
-Result<TlsFiles> ensure_local_certificates(const std::filesystem::path& folder) {
+Result<TlsFiles> ensure_local_certificates(const std::filesystem::path& folder, std::time_t now) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
@@ -131,7 +141,10 @@ Result<TlsFiles> ensure_local_certificates(const std::filesystem::path& folder) 
     std::filesystem::remove(files.certificate_chain, ec);  // a new CA invalidates the old leaf
   }
 
-  if (std::filesystem::exists(files.certificate_chain) && std::filesystem::exists(files.private_key)) return files;
+  if (std::filesystem::exists(files.certificate_chain) &&
+      std::filesystem::exists(files.private_key) && lasts(files.certificate_chain, now)) {
+    return files;
+  }
 
   Key key = new_key();
   if (!key) return failed;

@@ -68,6 +68,28 @@ TEST(LocalCa, ServerCertificateIsTrustedThroughTheCaForLocalNamesOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A start in the last month of the server certificate remakes it from the same CA, so a
+// service left running for years never presents an expired certificate after a restart.
+TEST(LocalCa, TheServerCertificateIsRenewedBeforeItExpires) {
+  testing::TempDir dir;
+  std::time_t now = std::time(nullptr);
+  auto first = ensure_local_certificates(dir.path() / "tls", now);
+  ASSERT_TRUE(first);
+  std::string ca = read(first->ca_certificate);
+  std::string leaf = read(first->certificate_chain);
+  constexpr std::time_t kDay = 24 * 60 * 60;
+
+  auto within = ensure_local_certificates(dir.path() / "tls", now + 790 * kDay);
+  ASSERT_TRUE(within);
+  EXPECT_EQ(read(within->certificate_chain), leaf) << "two months left: kept";
+
+  auto late = ensure_local_certificates(dir.path() / "tls", now + 800 * kDay);
+  ASSERT_TRUE(late);
+  EXPECT_NE(read(late->certificate_chain), leaf) << "25 days left: renewed";
+  EXPECT_EQ(read(late->ca_certificate), ca) << "the pinned CA stays";
+  EXPECT_TRUE(verifies_for(*late, "localhost", false));
+}
+
 TEST(LocalCa, IsKeptAcrossStartsAndTheLeafIsRemadeFromTheSameCa) {
   testing::TempDir dir;
   auto first = ensure_local_certificates(dir.path() / "tls");

@@ -34,4 +34,10 @@ Reply internal_error() {
   return Reply::refuse(500, "INTERNAL_ERROR", "Terjadi kesalahan pada server. Silakan coba lagi nanti.");
 }
 
+Reply unavailable() {
+  return Reply::refuse(503, "SERVICE_UNAVAILABLE",
+                       "Layanan sedang sibuk. Silakan coba lagi sebentar lagi.")
+      .with_header("Retry-After", "5");
+}
+
 }  // namespace lumra::service::server::refusals

@@ -56,6 +56,8 @@ Reply pending_deletion();
 Reply forbidden();
 Reply invalid_input(std::string message);
 Reply internal_error();
+// Storage could not be reached for now (locked, full); the client may try again shortly.
+Reply unavailable();
 }  // namespace refusals
 
 }  // namespace lumra::service::server

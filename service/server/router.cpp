@@ -95,6 +95,36 @@ Runs Router::runs(const Request& request) const {
 }
 
 Reply Router::handle(const Request& request, const std::string& remote_address) const {
+  // Nothing a request meets (the account lookup, a purge on the way, the handler) may end the
+  // process: a locked or full database becomes a 503 the client can retry, anything else a 500.
+  std::string_view path = path_of(request.target());
+  try {
+    return dispatch(request, remote_address);
+  } catch (const storage::ConstraintError& error) {
+    report(path, error.what());
+    return refusals::internal_error();
+  } catch (const storage::Error& error) {
+    report(path, error.what());
+    return refusals::unavailable();
+  } catch (const std::exception& error) {
+    report(path, error.what());
+    return refusals::internal_error();
+  } catch (...) {
+    report(path, "unknown exception");
+    return refusals::internal_error();
+  }
+}
+
+void Router::report(std::string_view path, std::string_view what) const noexcept {
+  if (!report_error_) return;
+  try {
+    report_error_(std::string(path) + ": " + std::string(what));
+  } catch (...) {
+    // The answer matters more than the log line.
+  }
+}
+
+Reply Router::dispatch(const Request& request, const std::string& remote_address) const {
   std::string_view target = request.target();
   auto resolved = resolve(request.method(), path_of(target));
   if (!resolved.route) {
@@ -125,12 +155,7 @@ Reply Router::handle(const Request& request, const std::string& remote_address) 
     context.body = std::move(parsed.as_object());
   }
 
-  try {
-    return route.handler(context);
-  } catch (const std::exception& error) {
-    if (report_error_) report_error_(context.path + ": " + error.what());
-    return refusals::internal_error();
-  }
+  return route.handler(context);
 }
 
 }  // namespace lumra::service::server

@@ -48,14 +48,19 @@ using Handler = std::function<Reply(RequestContext&)>;
 using Authenticator = std::function<std::optional<storage::UserRecord>(std::string_view bearer_token)>;
 
 // Where a route's handler runs. Quick reads are answered on the network thread; the rest
-// leave it, in two pools so that a queue of long work (a class signing in at once, each login
-// a bcrypt hash) never holds up a learner's answers.
+// leave it, each kind in a pool of its own, so that a queue of one kind (a class signing in
+// at once, each login a bcrypt hash; Google not answering) never holds up another (a
+// learner's answers, a session start).
 enum class Runs {
   on_network_thread,
   // Short writes, which mostly wait their turn in the database's write queue.
   queued_write,
-  // Password hashing, calls to other services, assembling a study session.
+  // Assembling a study session: many reads and a write.
   long_work,
+  // bcrypt: pure CPU, so no more at once than there are cores.
+  password_hashing,
+  // Waiting on another service (Google), bounded by its time-out.
+  outbound_call,
 };
 
 struct RouteOptions {
@@ -68,10 +73,11 @@ class Router {
   explicit Router(Authenticator authenticate) : authenticate_(std::move(authenticate)) {}
 
   void add(http::verb method, std::string pattern, RouteOptions options, Handler handler);
-  // Told about handler failures that became a 500, so they are not lost.
+  // Told about failures that became a 5xx, so they are not lost.
   void on_error(std::function<void(const std::string&)> report) { report_error_ = std::move(report); }
 
   Runs runs(const Request& request) const;
+  // Always answers: a failure anywhere on the way is a 5xx envelope, never an exception.
   Reply handle(const Request& request, const std::string& remote_address) const;
 
  private:
@@ -87,6 +93,8 @@ class Router {
     std::string allowed;  // methods of routes whose path matched, for 405
   };
   Resolved resolve(http::verb method, std::string_view path) const;
+  Reply dispatch(const Request& request, const std::string& remote_address) const;
+  void report(std::string_view path, std::string_view what) const noexcept;
 
   Authenticator authenticate_;
   std::function<void(const std::string&)> report_error_;

@@ -21,6 +21,9 @@ std::optional<storage::UserRecord> by_token(std::string_view token) {
   if (token == "aktif") return account("active");
   if (token == "menunggu") return account("pending_deletion");
   if (token == "admin") return account("active", "admin");
+  // The account lookup can write (a purge) and so meet a locked database, or fail otherwise.
+  if (token == "terkunci") throw storage::Error("database is locked");
+  if (token == "rusak") throw std::runtime_error("bad record");
   return std::nullopt;
 }
 
@@ -48,6 +51,12 @@ class RouterTest : public ::testing::Test {
     router.add(http::verb::get, "/api/v1/mine", {Access::signed_in}, [](RequestContext&) { return Reply::ok(1); });
     router.add(http::verb::get, "/api/v1/admin", {Access::admin}, [](RequestContext&) { return Reply::ok(1); });
     router.add(http::verb::get, "/api/v1/boom", {}, [](RequestContext&) -> Reply { throw std::runtime_error("x"); });
+    router.add(http::verb::get, "/api/v1/storage", {},
+               [](RequestContext&) -> Reply { throw storage::Error("disk I/O error"); });
+    router.add(http::verb::get, "/api/v1/unique", {}, [](RequestContext&) -> Reply {
+      throw storage::ConstraintError("UNIQUE constraint failed");
+    });
+    router.add(http::verb::get, "/api/v1/odd", {}, [](RequestContext&) -> Reply { throw 42; });
   }
 };
 
@@ -114,6 +123,42 @@ TEST_F(RouterTest, HandlerFailureIsAnEnvelope500AndReported) {
   EXPECT_EQ(reply.status, 500u);
   EXPECT_EQ(code_of(reply), "INTERNAL_ERROR");
   EXPECT_NE(reported.find("/api/v1/boom"), std::string::npos);
+}
+
+// Whatever throws, wherever on the way (the authenticator, the handler, storage, something
+// that is not even a std::exception), the caller gets an envelope and the failure is reported.
+TEST_F(RouterTest, EveryFailureOnTheWayIsA5xxEnvelopeAndReported) {
+  std::vector<std::string> reported;
+  router.on_error([&](const std::string& what) { reported.push_back(what); });
+  struct Case {
+    const char* path;
+    const char* token;
+    unsigned status;
+    const char* code;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"/api/v1/mine", "terkunci", 503, "SERVICE_UNAVAILABLE", "/api/v1/mine: database is locked"},
+      {"/api/v1/admin", "rusak", 500, "INTERNAL_ERROR", "/api/v1/admin: bad record"},
+      {"/api/v1/storage", "", 503, "SERVICE_UNAVAILABLE", "/api/v1/storage: disk I/O error"},
+      {"/api/v1/unique", "", 500, "INTERNAL_ERROR", "/api/v1/unique: UNIQUE constraint failed"},
+      {"/api/v1/odd", "", 500, "INTERNAL_ERROR", "/api/v1/odd: unknown exception"},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    Reply reply;
+    ASSERT_NO_THROW(reply = router.handle(request(http::verb::get, c.path, {}, c.token), ""))
+        << c.path;
+    EXPECT_EQ(reply.status, c.status) << c.path;
+    EXPECT_FALSE(reply.success) << c.path;
+    EXPECT_EQ(code_of(reply), c.code) << c.path;
+    EXPECT_FALSE(reply.message.empty()) << c.path;
+    EXPECT_EQ(reported, std::vector<std::string>{c.reported}) << c.path;
+  }
+  Reply busy = router.handle(request(http::verb::get, "/api/v1/storage"), "");
+  EXPECT_EQ(busy.message, "Layanan sedang sibuk. Silakan coba lagi sebentar lagi.");
+  ASSERT_EQ(busy.headers.size(), 1u);
+  EXPECT_EQ(busy.headers[0].first, "Retry-After");
 }
 
 TEST(RequestContext, ReadsCookiesAmongOthers) {

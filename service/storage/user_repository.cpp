@@ -38,8 +38,9 @@ std::optional<UserRecord> UserRepository::find_by_google_sub(const std::string& 
   return first(db_.query(std::string("SELECT ") + kColumns + " FROM users WHERE google_sub = ?", {sub}));
 }
 
-void UserRepository::link_google(std::int64_t id, const std::string& sub) {
-  db_.execute("UPDATE users SET google_sub = ? WHERE id = ?", {sub, id});
+bool UserRepository::link_google(std::int64_t id, const std::string& sub) {
+  return db_.execute("UPDATE users SET google_sub = ? WHERE id = ? AND google_sub IS NULL",
+                     {sub, id}) > 0;
 }
 
 void UserRepository::set_role(std::int64_t id, const std::string& role) {
@@ -48,6 +49,11 @@ void UserRepository::set_role(std::int64_t id, const std::string& role) {
 
 void UserRepository::set_password_hash(std::int64_t id, const std::string& hash) {
   db_.execute("UPDATE users SET password_hash = ? WHERE id = ?", {hash, id});
+}
+
+bool UserRepository::set_first_password_hash(std::int64_t id, const std::string& hash) {
+  return db_.execute("UPDATE users SET password_hash = ? WHERE id = ? AND password_hash IS NULL",
+                     {hash, id}) > 0;
 }
 
 void UserRepository::schedule_deletion(std::int64_t id, std::int64_t at) {

@@ -40,9 +40,12 @@ class UserRepository {
   std::optional<UserRecord> find_by_email(const std::string& email);
   std::optional<UserRecord> find_by_google_sub(const std::string& sub);
 
-  void link_google(std::int64_t id, const std::string& sub);
+  // Links only an account that has no Google identity yet; false when it had one.
+  bool link_google(std::int64_t id, const std::string& sub);
   void set_role(std::int64_t id, const std::string& role);
   void set_password_hash(std::int64_t id, const std::string& hash);
+  // Sets the hash only where there is none yet; false when the account had a password.
+  bool set_first_password_hash(std::int64_t id, const std::string& hash);
   void schedule_deletion(std::int64_t id, std::int64_t at);
   // Returns false when no deletion was pending.
   bool cancel_deletion(std::int64_t id);

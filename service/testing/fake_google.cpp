@@ -4,11 +4,11 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
+#include <vector>
 
 #include "service/auth/crypto.hpp"
 
@@ -54,6 +54,11 @@ struct FakeGoogle::State {
   std::string id_token;
   std::string last_form;
   std::atomic<int> jwks_fetches{0};
+  bool silent_tokens = false;  // these three only on the io thread
+  bool holding_jwks = false;
+  std::vector<tcp::socket> parked;
+  std::vector<std::pair<tcp::socket, http::request<http::string_body>>> held_jwks;
+  std::atomic<int> jwks_held{0};
 
   void serve(tcp::socket socket) {
     beast::flat_buffer buffer;
@@ -61,6 +66,20 @@ struct FakeGoogle::State {
     beast::error_code ec;
     http::read(socket, buffer, request, ec);
     if (ec) return;
+    if (silent_tokens && request.target() == "/token") {
+      parked.push_back(std::move(socket));
+      return;
+    }
+    if (holding_jwks && request.target() == "/jwks") {
+      held_jwks.emplace_back(std::move(socket), std::move(request));
+      ++jwks_held;
+      return;
+    }
+    answer(socket, request);
+  }
+
+  void answer(tcp::socket& socket, const http::request<http::string_body>& request) {
+    beast::error_code ec;
     http::response<http::string_body> response{http::status::ok, request.version()};
     response.set(http::field::content_type, "application/json");
     if (request.method() == http::verb::post && request.target() == "/token") {
@@ -100,6 +119,25 @@ FakeGoogle::FakeGoogle() : state_(std::make_unique<State>()) {
   thread_ = std::thread([this] { state_->io.run(); });
 }
 
+void FakeGoogle::stop_answering_tokens() {
+  asio::post(state_->io, [state = state_.get()] { state->silent_tokens = true; });
+}
+
+void FakeGoogle::hold_jwks() {
+  asio::post(state_->io, [state = state_.get()] { state->holding_jwks = true; });
+}
+
+void FakeGoogle::release_jwks() {
+  asio::post(state_->io, [state = state_.get()] {
+    state->holding_jwks = false;
+    for (auto& [socket, request] : state->held_jwks) state->answer(socket, request);
+    state->held_jwks.clear();
+    state->jwks_held = 0;
+  });
+}
+
+int FakeGoogle::jwks_waiting() const { return state_->jwks_held; }
+
 FakeGoogle::~FakeGoogle() {
   state_->io.stop();
   thread_.join();
@@ -113,8 +151,10 @@ std::string FakeGoogle::jwks_url() const {
   return "http://127.0.0.1:" + std::to_string(state_->acceptor.local_endpoint().port()) + "/jwks";
 }
 
-std::string FakeGoogle::sign(const json::object& claims, bool foreign_key) const {
-  std::string input = crypto::base64url_encode(R"({"alg":"RS256","kid":"kunci-1","typ":"JWT"})") + "." +
+std::string FakeGoogle::sign(const json::object& claims, bool foreign_key,
+                             const std::string& kid) const {
+  json::object header{{"alg", "RS256"}, {"kid", kid}, {"typ", "JWT"}};
+  std::string input = crypto::base64url_encode(json::serialize(header)) + "." +
                       crypto::base64url_encode(json::serialize(claims));
   EVP_PKEY* key = foreign_key ? state_->foreign.get() : state_->key.get();
   return input + "." + crypto::base64url_encode(rs256(key, input));

@@ -22,7 +22,8 @@ class FakeGoogle {
 
   // Signs claims as an RS256 ID token with the published key (or a different, unpublished
   // key when `foreign_key` is set).
-  std::string sign(const boost::json::object& claims, bool foreign_key = false) const;
+  std::string sign(const boost::json::object& claims, bool foreign_key = false,
+                   const std::string& kid = "kunci-1") const;
   // Claims of a valid token for `client_id`, issued at `now`.
   static boost::json::object claims(const std::string& client_id, std::int64_t now, const std::string& sub = "g-123",
                                     const std::string& email = "ani@example.com");
@@ -32,6 +33,13 @@ class FakeGoogle {
   // The form of the last exchange, as received (for checking what the service sent).
   std::string last_token_request();
   int jwks_fetches() const;
+
+  // A token endpoint that accepts the connection and the request, then never answers.
+  void stop_answering_tokens();
+  // Key set requests wait unanswered until released; `jwks_waiting` counts the waiting ones.
+  void hold_jwks();
+  void release_jwks();
+  int jwks_waiting() const;
 
  private:
   struct State;

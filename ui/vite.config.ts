@@ -83,6 +83,9 @@ export default defineConfig(({ mode }) => {
       setupFiles: ['./vitest.setup.ts'],
       include: ['{foundation,learning,content}/**/*.test.{ts,tsx}', '*.test.ts'],
       restoreMocks: true,
+      // Under ctest the suite shares the machine with the native tests; a whole screen flow may
+      // take several seconds there without anything being wrong.
+      testTimeout: 30000,
     },
   };
 });

@@ -175,6 +175,7 @@ test('a learner\'s first two days, by keyboard, against the real service', async
   });
 });
 
+// Runs after the journey, as the learner it signed in: the service is real, only its answers are tampered with.
 test('hostile service text in a session never runs', async () => {
   const { page } = ui;
   const hostile = (text) =>

@@ -12,15 +12,9 @@ using testing::cookie_header;
 using testing::json_body;
 using testing::TestService;
 
-// The learning areas are refused to an account awaiting deletion; this stands in for one.
-void add_learning_route(App& app) {
-  app.router().add(server::http::verb::get, "/api/v1/dashboard", {server::Access::learner},
-                   [](server::RequestContext&) { return server::Reply::ok(boost::json::object{{"pelajaran", 0}}); });
-}
-
 class AccountDeletionApi : public ::testing::Test {
  protected:
-  TestService service{{}, add_learning_route};
+  TestService service;
   testing::HttpsClient http = service.client();
   testing::HttpResult login = service.register_and_login("ani@example.com", "rahasia123");
   std::string access = access_token_of(login);

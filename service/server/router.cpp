@@ -1,6 +1,7 @@
 #include "service/server/router.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lumra::service::server {
 
@@ -56,7 +57,18 @@ std::optional<std::string> RequestContext::cookie(std::string_view name) const {
 }
 
 void Router::add(http::verb method, std::string pattern, RouteOptions options, Handler handler) {
-  routes_.push_back(Route{method, split_path(pattern), options, std::move(handler)});
+  auto segments = split_path(pattern);
+  // A second route of the same shape would never be reached: the first one added answers.
+  auto same_shape = [&](const Route& route) {
+    return route.method == method &&
+           std::ranges::equal(route.segments, segments, [](const std::string& a, const std::string& b) {
+             return a == b || (a.starts_with(':') && b.starts_with(':'));
+           });
+  };
+  if (std::ranges::any_of(routes_, same_shape)) {
+    throw std::logic_error("route added twice: " + std::string(http::to_string(method)) + " " + pattern);
+  }
+  routes_.push_back(Route{method, std::move(segments), options, std::move(handler)});
 }
 
 Router::Resolved Router::resolve(http::verb method, std::string_view path) const {

@@ -66,6 +66,13 @@ TEST_F(RouterTest, PatternsCaptureParametersAndIgnoreTheQuery) {
   EXPECT_EQ(reply.data, (json::object{{"id", "12"}, {"card", "abc"}}));
 }
 
+TEST_F(RouterTest, ARouteOfTheSameShapeCannotBeAddedTwice) {
+  auto nothing = [](RequestContext&) { return Reply::ok(json::object{}); };
+  EXPECT_THROW(router.add(http::verb::get, "/api/v1/collections/:other/cards/:x", {}, nothing), std::logic_error);
+  EXPECT_NO_THROW(router.add(http::verb::post, "/api/v1/collections/:id/cards/:card", {}, nothing));
+  EXPECT_NO_THROW(router.add(http::verb::get, "/api/v1/collections/:id/cards", {}, nothing));
+}
+
 TEST_F(RouterTest, UnknownPathIs404AndWrongMethodIs405WithAllow) {
   Reply missing = router.handle(request(http::verb::get, "/api/v1/nothing"), "");
   EXPECT_EQ(missing.status, 404u);

@@ -1,20 +1,15 @@
-import { CalendarClock, Flame, Layers, Library, RefreshCw, Sparkles } from 'lucide-react';
+import { Flame, Library, RefreshCw, Sparkles } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { Link } from 'react-router';
 import { apiClient } from '../../foundation/apiClient';
 import { useRequiredAuth } from '../../foundation/auth/AuthProvider';
-import { SafeContent } from '../../foundation/content/SafeContent';
 import { serviceMessage } from '../../foundation/serviceMessage';
 import { SubjectBrowser } from '../catalog/SubjectBrowser';
+import { ActivityPanel, type Activity } from './ActivityPanel';
+import { CollectionsTip } from './CollectionsTip';
+import { DuePanel } from './DuePanel';
 import { SectionHeading } from './SectionHeading';
 import type { Subject } from '../catalog/subjects';
 import { InlineLoader } from '../../foundation/frame/InlineLoader';
-
-interface Activity {
-  card_stem?: string;
-  rating?: number;
-  xp?: number;
-}
 
 export interface DashboardRecord {
   subjects?: Subject[];
@@ -108,64 +103,12 @@ export function Dashboard() {
                 linkTo="/katalog" linkLabel="Buka katalog" />
               <SubjectBrowser subjects={subjects} user={user} />
 
-              <div className="panel activity-panel">
-                <div className="section-heading">
-                  <h2>Aktivitas hafalan terakhir</h2>
-                  <span className="muted">{activity.length} aktivitas</span>
-                </div>
-                {activity.length === 0 ? (
-                  <div className="empty-state">
-                    <h3>Belum ada aktivitas hafalan</h3>
-                    <p className="muted">Riwayat akan muncul setelah Anda menyelesaikan ulasan.</p>
-                  </div>
-                ) : (
-                  <ul className="activity-list">
-                    {activity.map((entry, index) => {
-                      const remembered = (entry.rating ?? 0) >= 2;
-                      return (
-                        <li key={index} className="activity-row">
-                          <span className={remembered ? 'activity-dot activity-success' : 'activity-dot'} aria-hidden="true" />
-                          {/* Formulas stay as plain text in a one-line list. */}
-                          <SafeContent as="span" className="activity-stem" content={String(entry.card_stem ?? '').replaceAll('$', '')} />
-                          <span className="activity-verdict">{remembered ? 'Diingat' : 'Perlu diulang'}</span>
-                          <span className="activity-xp">+{entry.xp ?? 0} XP</span>
-                        </li>
-                      );
-                    })}
-                  </ul>
-                )}
-              </div>
+              <ActivityPanel activity={activity} />
             </div>
 
             <aside className="dashboard-side" aria-label="Jadwal ulasan">
-              <div className="panel">
-                <p className="eyebrow">JADWAL ULASAN</p>
-                <h2>Menunggu Anda</h2>
-                {due.length === 0 ? (
-                  <div className="empty-state compact">
-                    <CalendarClock size={20} aria-hidden="true" />
-                    <strong>Tidak ada kartu jatuh tempo</strong>
-                    <p className="muted">Pilih pelajaran untuk melihat topik dan rencana belajar Anda.</p>
-                  </div>
-                ) : (
-                  <ul className="due-list">
-                    {due.map((subject) => (
-                      <li key={subject.id}>
-                        <Link to={`/subjects/${subject.id}`} className="due-link">
-                          <strong>{subject.name}</strong>
-                          <span>{subject.cards_due} kartu jatuh tempo</span>
-                        </Link>
-                      </li>
-                    ))}
-                  </ul>
-                )}
-              </div>
-              <div className="panel tip-panel">
-                <Layers size={20} aria-hidden="true" />
-                <strong>Koleksi pribadi</strong>
-                <p className="muted">Susun dan pelajari soal dari materi Anda sendiri.</p>
-                <Link to="/soal-saya">Buka Soal Saya</Link>
-              </div>
+              <DuePanel due={due} />
+              <CollectionsTip title="Koleksi pribadi" text="Susun dan pelajari soal dari materi Anda sendiri." />
             </aside>
           </div>
         </>

@@ -1,8 +1,9 @@
-import { Brain, Layers, Target } from 'lucide-react';
+import { Brain, Target } from 'lucide-react';
 import { Link } from 'react-router';
 import { CatalogFrame } from '../catalog/CatalogFrame';
 import { SubjectBrowser } from '../catalog/SubjectBrowser';
 import { useCatalog } from '../catalog/useCatalog';
+import { CollectionsTip } from './CollectionsTip';
 import { SectionHeading } from './SectionHeading';
 
 /** The visitor's home: what Lumra offers, the catalog and the way in. */
@@ -55,12 +56,10 @@ export function Welcome() {
               Buat akun
             </Link>
           </div>
-          <div className="panel tip-panel">
-            <Layers size={20} aria-hidden="true" />
-            <strong>Belajar dengan materi sendiri</strong>
-            <p className="muted">Kelola koleksi pribadi dan susun soal dari materi Anda melalui Soal Saya.</p>
-            <Link to="/soal-saya">Buka Soal Saya</Link>
-          </div>
+          <CollectionsTip
+            title="Belajar dengan materi sendiri"
+            text="Kelola koleksi pribadi dan susun soal dari materi Anda melalui Soal Saya."
+          />
           <p className="shortcut-hint">
             <kbd>Ctrl</kbd> + <kbd>K</kbd> <span>Berpindah halaman dengan cepat</span>
           </p>

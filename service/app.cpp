@@ -8,7 +8,7 @@
 #include "service/server/local_ca.hpp"
 #include "service/server/tls_context.hpp"
 #include "service/storage/migrations.hpp"
-#include "service/storage/sqlite_database.hpp"
+#include "service/storage/open_database.hpp"
 
 namespace lumra::service {
 
@@ -36,17 +36,31 @@ Result<std::unique_ptr<App>> App::open(const Settings& settings, const Clock& cl
   ::chmod(s.data_dir.c_str(), 0700);
 
   try {
-    app->database_ = std::make_unique<storage::SqliteDatabase>(s.database);
-    storage::apply_migrations(*app->database_, storage::embedded_migrations(), clock);
+    app->database_ = storage::open_database(s.database, {s.database_pool});
   } catch (const storage::Error& error) {
-    return fail("Basis data " + s.database + " tidak dapat dibuka: " + error.what());
+    return fail("Basis data " + storage::printable_location(s.database) + " tidak dapat dibuka: " + error.what());
   }
-  // Seed content (subjects, topics, cards) is loaded here at start, idempotently.
+  // Schema and seed content (subjects, topics, cards) are brought up to date at start,
+  // idempotently; instances starting together on one database take turns.
+  std::string failure;
   try {
-    learning::load_seed(*app->database_, learning::embedded_seed(), clock);
+    app->database_->exclusively([&] {
+      try {
+        storage::apply_migrations(*app->database_, storage::embedded_migrations(), clock);
+      } catch (const storage::Error& error) {
+        failure = "Basis data " + storage::printable_location(s.database) + " tidak dapat dibuka: " + error.what();
+        return;
+      }
+      try {
+        learning::load_seed(*app->database_, learning::embedded_seed(), clock);
+      } catch (const storage::Error& error) {
+        failure = std::string("Konten awal tidak dapat dimuat: ") + error.what();
+      }
+    });
   } catch (const storage::Error& error) {
-    return fail(std::string("Konten awal tidak dapat dimuat: ") + error.what());
+    failure = "Basis data " + storage::printable_location(s.database) + " tidak dapat dibuka: " + error.what();
   }
+  if (!failure.empty()) return fail(failure);
 
   auto secret = auth::load_or_create_secret(s.token_secret_file);
   if (!secret) return fail(secret.error());

@@ -1,5 +1,7 @@
 #include "service/settings.hpp"
 
+#include "service/storage/open_database.hpp"
+
 #include <boost/asio/ip/address.hpp>
 #include <boost/program_options.hpp>
 #include <cstdlib>
@@ -23,7 +25,10 @@ constexpr Option kOptions[] = {
     {"listen", "LUMRA_LISTEN",
      "alamat HOST:PORT yang didengarkan (bawaan 127.0.0.1:8443; port 0 = port bebas)"},
     {"data-dir", "LUMRA_DATA_DIR", "folder data (bawaan $XDG_DATA_HOME/lumra-service)"},
-    {"database", "LUMRA_DATABASE", "berkas basis data SQLite (bawaan <folder data>/lumra.db)"},
+    {"database", "LUMRA_DATABASE",
+     "berkas basis data SQLite (bawaan <folder data>/lumra.db) atau URL postgresql:// (kata sandi "
+     "sebaiknya lewat passfile= atau PGPASSFILE, bukan di URL)"},
+    {"database-pool", "LUMRA_DATABASE_POOL", "koneksi PostgreSQL per instans (bawaan 16)"},
     {"tls-cert", "LUMRA_TLS_CERT",
      "sertifikat TLS (PEM, rantai lengkap); kosong = CA lokal di <folder data>/tls"},
     {"tls-key", "LUMRA_TLS_KEY", "kunci privat TLS (PEM)"},
@@ -207,12 +212,16 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
     } else if (flag == "data-dir") {
       s.data_dir = *value;
     } else if (flag == "database") {
-      // Only the embedded backend is built in; a server URL must not be mistaken for a file name.
-      if (value->find("://") != std::string::npos) {
+      // A URL of another kind must not be mistaken for a file name.
+      if (value->find("://") != std::string::npos && !storage::is_postgres_url(*value)) {
         return fail("Basis data \"" + value->substr(0, value->find("://")) +
-                    "\" belum didukung; berikan jalur berkas SQLite.");
+                    "\" tidak didukung; berikan jalur berkas SQLite atau URL postgresql://.");
       }
       s.database = *value;
+    } else if (flag == "database-pool") {
+      auto pool = parse_int(*value, 1, 1000, "--database-pool");
+      if (!pool) return fail(pool.error());
+      s.database_pool = static_cast<std::size_t>(*pool);
     } else if (flag == "tls-cert") {
       s.tls_certificate = *value;
     } else if (flag == "tls-key") {

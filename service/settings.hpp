@@ -29,7 +29,8 @@ struct Settings {
   std::string listen_host = "127.0.0.1";
   std::uint16_t listen_port = 8443;  // 0 picks a free port
   std::filesystem::path data_dir;
-  std::string database;  // a SQLite file path; default <data dir>/lumra.db
+  std::string database;  // a SQLite file path (default <data dir>/lumra.db) or a postgresql:// URL
+  std::size_t database_pool = 16;  // PostgreSQL connections per instance
   std::filesystem::path tls_certificate;  // empty: a local CA and certificate under <data dir>/tls
   std::filesystem::path tls_private_key;
   std::filesystem::path token_secret_file;  // default <data dir>/token-secret

@@ -72,7 +72,8 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       {"--time-zone", "../../etc/passwd"},
       {"--tls-cert", "/only/the/cert.pem"},
       {"--google-token-endpoint", "http://evil.example.com/token"},
-      {"--database", "postgresql://lumra@db/lumra"},
+      {"--database", "mysql://lumra@db/lumra"},
+      {"--database-pool", "0"},
       {"--no-such-flag"},
       {"admin", "delete"},
       {"admin", "create", "--email", "a@b.co"},
@@ -86,6 +87,14 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       EXPECT_FALSE(parsed.error().empty());
     }
   }
+}
+
+TEST(Settings, TheDatabaseIsAFileOrAPostgresqlUrl) {
+  EXPECT_EQ(parse({"--data-dir", "/srv/lumra"})->settings.database, "/srv/lumra/lumra.db");
+  auto parsed = parse({"--database", "postgresql:///lumra?host=/run/pg", "--database-pool", "4"});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->settings.database, "postgresql:///lumra?host=/run/pg");
+  EXPECT_EQ(parsed->settings.database_pool, 4u);
 }
 
 TEST(Settings, TrustedProxiesAreAListOfAddresses) {

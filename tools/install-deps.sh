@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev libssl-dev libbrotli-dev brotli libsecret-1-dev
   libwebkit2gtk-4.1-dev libgtk-3-dev
   libsqlite3-dev libpq-dev libcrypt-dev
+  # the scale-out backend and its balancer: tests start their own PostgreSQL; tools/ starts both
+  postgresql nginx-light
   libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev tesseract-ocr tesseract-ocr-ind
   # fonts the content needs: Japanese (kana, kanji, furigana) and the emoji of the quest panels
   fonts-noto-cjk fonts-noto-color-emoji

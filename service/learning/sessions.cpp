@@ -114,12 +114,13 @@ StartedSession StudySessions::start_quality_check(std::int64_t user_id, std::int
 StartedSession StudySessions::create(Session session, const std::vector<std::int64_t>& card_ids,
                                      const std::optional<std::string>& start_request_id) {
   db_.transaction([&] {
-    db_.execute(
-        "INSERT INTO study_sessions (user_id, subject_id, topic_id, session_type, study_mode, start_request_id, "
-        "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {session.user_id, session.subject_id, storage::nullable(session.topic_id), session.session_type,
-         session.study_mode, storage::nullable(start_request_id), calendar_.now()});
-    session.id = db_.query_one("SELECT last_insert_rowid()")->integer(0);
+    session.id = db_.query_one(
+                         "INSERT INTO study_sessions (user_id, subject_id, topic_id, session_type, study_mode, "
+                         "start_request_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                         {session.user_id, session.subject_id, storage::nullable(session.topic_id),
+                          session.session_type, session.study_mode, storage::nullable(start_request_id),
+                          calendar_.now()})
+                     ->integer(0);
     if (card_ids.empty()) return;
     // One statement for all cards: a start is the heaviest write a learner makes.
     std::string sql = "INSERT INTO study_session_cards (session_id, card_id, position) VALUES ";

@@ -56,6 +56,9 @@ class Database {
   virtual void transaction(const std::function<void()>& work) = 0;
   // Several statements at once, without parameters: for migrations only.
   virtual void execute_script(std::string_view sql) = 0;
+  // Runs `work` while no other process using this database runs its own `exclusively`: the
+  // start-up steps (migrations, seed) of instances that start together take turns.
+  virtual void exclusively(const std::function<void()>& work) = 0;
 
   std::optional<Row> query_one(std::string_view sql, const std::vector<Value>& params = {}) {
     auto rows = query(sql, params);

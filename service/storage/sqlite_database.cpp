@@ -1,6 +1,7 @@
 #include "service/storage/sqlite_database.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -313,6 +314,21 @@ void SqliteDatabase::execute_script(std::string_view sql) {
     sqlite3_free(message);
     throw Error(error);
   }
+}
+
+// Another process on the same file waits on a lock file beside it (the database file's own
+// locks belong to SQLite).
+void SqliteDatabase::exclusively(const std::function<void()>& work) {
+  if (path_ == ":memory:") return work();
+  const std::string lock_path = path_ + "-start.lock";
+  int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw Error("cannot open " + lock_path);
+  struct Unlock {
+    int fd;
+    ~Unlock() { ::close(fd); }  // closing drops the lock
+  } unlock{fd};
+  if (::flock(fd, LOCK_EX) != 0) throw Error("cannot lock " + lock_path);
+  work();
 }
 
 }  // namespace lumra::service::storage

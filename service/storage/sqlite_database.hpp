@@ -30,6 +30,7 @@ class SqliteDatabase final : public Database {
   std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {}) override;
   void transaction(const std::function<void()>& work) override;
   void execute_script(std::string_view sql) override;
+  void exclusively(const std::function<void()>& work) override;
 
   class Connection;
 

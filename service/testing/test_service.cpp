@@ -9,6 +9,19 @@ namespace lumra::service::testing {
 
 namespace json = boost::json;
 
+namespace {
+// A suite run for PostgreSQL on a machine without it says so and skips, rather than failing.
+class PostgresRequirement : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (postgres_backend_requested() && !postgres_socket_dir()) {
+      GTEST_SKIP() << "PostgreSQL is not installed; tools/install-deps.sh installs it";
+    }
+  }
+};
+const auto* const kPostgresRequirement = ::testing::AddGlobalTestEnvironment(new PostgresRequirement);
+}  // namespace
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lumra-service-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -27,6 +40,11 @@ TestService::TestService(const std::function<void(Settings&)>& adjust,
   settings_.data_dir = data_.path() / "data";
   settings_.bcrypt_cost = 4;  // the cheapest cost keeps the suite fast; production uses 12
   settings_.threads = 2;
+  if (postgres_backend_requested()) {
+    postgres_ = std::make_unique<PostgresTestDatabase>();
+    settings_.database = postgres_->url();
+    settings_.database_pool = 4;
+  }
   if (adjust) adjust(settings_);
   settings_.resolve_defaults();
   auto app = App::open(settings_, clock_, log_, console_);

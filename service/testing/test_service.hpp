@@ -12,6 +12,7 @@
 #include "service/app.hpp"
 #include "service/testing/https_client.hpp"
 #include "service/testing/manual_clock.hpp"
+#include "service/testing/postgres_test_database.hpp"
 
 namespace lumra::service::testing {
 
@@ -61,6 +62,8 @@ class CapturedLog : public std::ostream {
   LockedBuffer buffer_;
 };
 
+// The service of a test runs on SQLite in its data folder, or, when the suite is run for the
+// PostgreSQL backend, on a fresh database of the run's PostgreSQL server.
 class TestService {
  public:
   // `adjust` may change the settings before the service opens; `before_start` may add
@@ -87,6 +90,7 @@ class TestService {
 
  private:
   TempDir data_;
+  std::unique_ptr<PostgresTestDatabase> postgres_;
   ManualClock clock_;
   Settings settings_;
   CapturedLog log_;

@@ -73,7 +73,9 @@ TEST(Security, PrivateFilesAreOwnerOnly) {
   service.register_and_login("ani@example.com");
   const auto& s = service.settings();
   EXPECT_EQ(mode_of(s.token_secret_file), 0600u);
-  EXPECT_EQ(mode_of(s.database), 0600u);
+  if (!testing::postgres_backend_requested()) {
+    EXPECT_EQ(mode_of(s.database), 0600u);
+  }
   EXPECT_EQ(mode_of(s.data_dir), 0700u);
   EXPECT_EQ(mode_of(s.data_dir / "tls" / "ca-key.pem"), 0600u);
   EXPECT_EQ(mode_of(s.data_dir / "tls" / "server-key.pem"), 0600u);
@@ -92,8 +94,8 @@ TEST(Security, AnExistingDataFolderIsMadeOwnerOnly) {
 }
 
 TEST(Security, TokenSecretIsGeneratedPerInstallationAndKept) {
-  testing::TempDir shared;
-  auto use_shared = [&](Settings& s) { s.data_dir = shared.path() / "data"; };
+  testing::Installation shared;
+  auto use_shared = [&](Settings& s) { shared.apply(s); };
   std::string token;
   std::string secret_before;
   {

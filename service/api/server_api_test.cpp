@@ -1,6 +1,7 @@
 // What every request shares: the envelope on failures, limits, keep-alive, health, and a
 // graceful stop.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -21,23 +22,42 @@ using testing::json_body;
 using testing::TestService;
 
 // Another program's connection to the service's database holding the write lock, as a backup
-// tool or an operator's sqlite3 shell would.
+// tool or an operator's shell would: SQLite's one write lock, or PostgreSQL locks on the tables
+// of accounts and sessions.
 class ForeignWriteLock {
  public:
-  explicit ForeignWriteLock(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+  explicit ForeignWriteLock(const std::string& location) {
+    if (testing::postgres_backend_requested()) {
+      pg_ = PQconnectdb(location.c_str());
+      PGresult* result = PQexec(pg_, "BEGIN; LOCK TABLE users, refresh_tokens IN EXCLUSIVE MODE");
+      const bool locked = PQresultStatus(result) == PGRES_COMMAND_OK;
+      PQclear(result);
+      if (!locked) throw std::runtime_error(PQerrorMessage(pg_));
+      return;
+    }
+    if (sqlite3_open(location.c_str(), &db_) != SQLITE_OK)
       throw std::runtime_error("cannot open database");
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
       throw std::runtime_error(sqlite3_errmsg(db_));
     }
   }
   ~ForeignWriteLock() {
+    if (pg_) {
+      PQclear(PQexec(pg_, "ROLLBACK"));
+      PQfinish(pg_);
+      return;
+    }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
+  }
+  // What the service logs when it gave up waiting.
+  static std::string timed_out() {
+    return testing::postgres_backend_requested() ? "lock timeout" : "database is locked";
   }
 
  private:
   sqlite3* db_ = nullptr;
+  PGconn* pg_ = nullptr;
 };
 
 TEST(ServerApi, FailuresAreEnvelopesInIndonesian) {
@@ -189,8 +209,9 @@ TEST(ServerApi, StorageFailuresInTheAuthenticatorAndRoutesAre503AndTheServiceLiv
   EXPECT_FALSE(service.services().users.find_by_email("ani@example.com"));
   EXPECT_EQ(http.post("/api/v1/auth/logout", "{}", {cookie_header(refresh)}).status, 200);
   std::string log = service.log_text();
-  EXPECT_NE(log.find("galat: /api/v1/auth/me: database is locked"), std::string::npos) << log;
-  EXPECT_NE(log.find("galat: /api/v1/auth/logout: database is locked"), std::string::npos) << log;
+  EXPECT_NE(log.find("galat: /api/v1/auth/me: "), std::string::npos) << log;
+  EXPECT_NE(log.find("galat: /api/v1/auth/logout: "), std::string::npos) << log;
+  EXPECT_NE(log.find(ForeignWriteLock::timed_out()), std::string::npos) << log;
 }
 
 }  // namespace

@@ -135,8 +135,9 @@ Receipt ReviewDesk::review(std::int64_t user_id, const ReviewInput& input) {
       bool slow = correct && graded.rating == kRatingSulit;
       db_.execute(
           "INSERT INTO family_stats (user_id, topic_id, family, attempts, correct, slow_correct) VALUES (?, ?, ?, 1, ?, ?) "
-          "ON CONFLICT (user_id, topic_id, family) DO UPDATE SET attempts = attempts + 1, "
-          "correct = correct + excluded.correct, slow_correct = slow_correct + excluded.slow_correct",
+          "ON CONFLICT (user_id, topic_id, family) DO UPDATE SET attempts = family_stats.attempts + 1, "
+          "correct = family_stats.correct + excluded.correct, "
+          "slow_correct = family_stats.slow_correct + excluded.slow_correct",
           {user_id, found->integer(4), found->text(3), std::int64_t{correct ? 1 : 0}, std::int64_t{slow ? 1 : 0}});
     }
     std::int64_t xp = review_xp(session.study_mode, graded.rating, graded.is_correct) +

@@ -33,6 +33,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+Installation::Installation() : data_dir_(folder_.path() / "data") {
+  if (postgres_backend_requested()) postgres_ = std::make_shared<PostgresTestDatabase>();
+}
+
+void Installation::apply(Settings& settings) const {
+  settings.data_dir = data_dir_;
+  if (postgres_) settings.database = postgres_->url();
+}
+
 TestService::TestService(const std::function<void(Settings&)>& adjust,
                          const std::function<void(App&)>& before_start) {
   settings_.listen_host = "127.0.0.1";

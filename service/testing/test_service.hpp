@@ -62,6 +62,20 @@ class CapturedLog : public std::ostream {
   LockedBuffer buffer_;
 };
 
+// What one installation keeps across restarts of its service: the data folder and, on
+// PostgreSQL, the database. Services given the same installation see each other's data.
+class Installation {
+ public:
+  Installation();
+  void apply(Settings& settings) const;
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+
+ private:
+  TempDir folder_;
+  std::filesystem::path data_dir_;
+  std::shared_ptr<PostgresTestDatabase> postgres_;
+};
+
 // The service of a test runs on SQLite in its data folder, or, when the suite is run for the
 // PostgreSQL backend, on a fresh database of the run's PostgreSQL server.
 class TestService {

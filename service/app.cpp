@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include "service/api/routes.hpp"
+#include "service/auth/crypto.hpp"
 #include "service/auth/secret_file.hpp"
 #include "service/learning/seed_loader.hpp"
 #include "service/server/local_ca.hpp"
 #include "service/server/tls_context.hpp"
 #include "service/storage/migrations.hpp"
+#include "service/storage/background_lease.hpp"
 #include "service/storage/open_database.hpp"
 
 namespace lumra::service {
@@ -17,7 +19,7 @@ constexpr auto kPurgeInterval = std::chrono::hours(1);
 }
 
 App::App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console)
-    : settings_(settings), clock_(clock), log_(log), console_(console) {}
+    : settings_(settings), clock_(clock), log_(log), console_(console), instance_id_(crypto::hex(crypto::random_bytes(16))) {}
 
 App::~App() {
   stop();
@@ -105,12 +107,18 @@ Result<server::tcp::endpoint> App::start() {
   return *bound;
 }
 
+// Every instance wakes hourly; the one that gets the lease sweeps for all.
 void App::schedule_purge() {
   try {
-    if (int erased = services_->deletion.purge_due(); erased > 0) {
-      log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
+    storage::BackgroundLease lease(*database_, "hourly-sweep", instance_id_);
+    if (lease.claim(clock_.unix_now(), kPurgeInterval - std::chrono::minutes(5))) {
+      if (int erased = services_->deletion.purge_due(); erased > 0) {
+        log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
+      }
+      services_->sessions.prune_expired();
+      services_->sign_in_throttle.prune();
+      services_->registrations_per_address.prune();
     }
-    services_->sessions.prune_expired();
   } catch (const std::exception& error) {
     log_.note(std::string("galat saat menghapus akun: ") + error.what());
   }

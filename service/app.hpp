@@ -49,6 +49,7 @@ class App {
   std::shared_ptr<boost::asio::ssl::context> tls_;
   std::unique_ptr<server::HttpServer> server_;
   std::unique_ptr<boost::asio::steady_timer> purge_timer_;
+  std::string instance_id_;  // tells this process apart from other instances on the database
   std::atomic<bool> stopping_{false};
 };
 

@@ -30,8 +30,8 @@ struct Services {
         passwords(settings.bcrypt_cost),
         access_tokens(std::move(token_secret), clock),
         sessions(database, access_tokens, clock),
-        sign_in_throttle(clock),
-        registrations_per_address(kRegistrationsPerAddress, kRegistrationWindow, clock),
+        sign_in_throttle(database, clock),
+        registrations_per_address(database, "registrations", kRegistrationsPerAddress, kRegistrationWindow, clock),
         google(settings.google, clock),
         deletion(users, clock) {}
 

@@ -2,56 +2,29 @@
 
 namespace lumra::service::auth {
 
-void RateLimiter::prune(std::deque<TimePoint>& failures, TimePoint now) const {
-  while (!failures.empty() && failures.front() <= now - window_) failures.pop_front();
+namespace {
+std::int64_t milliseconds(TimePoint time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
-
-bool RateLimiter::blocked(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto found = failures_.find(key);
-  if (found == failures_.end()) return false;
-  prune(found->second, clock_.now());
-  if (found->second.empty()) {
-    failures_.erase(found);
-    return false;
-  }
-  return found->second.size() >= max_failures_;
-}
-
-void RateLimiter::record_failure(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  record(key);
-}
+}  // namespace
 
 bool RateLimiter::admit(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto found = failures_.find(key);
-  if (found != failures_.end()) {
-    prune(found->second, clock_.now());
-    if (found->second.size() >= max_failures_) return false;
-  }
-  record(key);
-  return true;
+  const std::int64_t now = milliseconds(clock_.now());
+  const std::int64_t window_start = now - std::chrono::duration_cast<std::chrono::milliseconds>(window_).count();
+  bool admitted = false;
+  db_.transaction([&] {
+    db_.execute("DELETE FROM rate_events WHERE scope = ? AND key = ? AND at_ms <= ?", {scope_, key, window_start});
+    auto count = db_.query_one("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ?", {scope_, key});
+    admitted = count->integer(0) < static_cast<std::int64_t>(limit_);
+    if (admitted) db_.execute("INSERT INTO rate_events (scope, key, at_ms) VALUES (?, ?, ?)", {scope_, key, now});
+  });
+  return admitted;
 }
 
-void RateLimiter::record(const std::string& key) {
-  TimePoint now = clock_.now();
-  // Forget idle keys now and then, so a flood of distinct keys cannot grow the table forever.
-  if (failures_.size() > 100000) {
-    for (auto it = failures_.begin(); it != failures_.end();) {
-      prune(it->second, now);
-      it = it->second.empty() ? failures_.erase(it) : std::next(it);
-    }
-  }
-  auto& entries = failures_[key];
-  prune(entries, now);
-  entries.push_back(now);
-  if (entries.size() > max_failures_) entries.pop_front();
-}
-
-void RateLimiter::clear(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  failures_.erase(key);
+void RateLimiter::prune() {
+  const std::int64_t window_start =
+      milliseconds(clock_.now()) - std::chrono::duration_cast<std::chrono::milliseconds>(window_).count();
+  db_.execute("DELETE FROM rate_events WHERE scope = ? AND at_ms <= ?", {scope_, window_start});
 }
 
 }  // namespace lumra::service::auth

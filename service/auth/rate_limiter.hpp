@@ -1,39 +1,35 @@
-// Counts events per key (an address) in a sliding window and says when a key has had too
-// many. Kept in memory: a restart forgives, which is acceptable for slowing down abuse.
+// Counts events per key (an address) in a sliding window and refuses a key that has had too
+// many. The events live in the database, so every instance of the service counts the same.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "service/clock.hpp"
+#include "service/storage/database.hpp"
 
 namespace lumra::service::auth {
 
 class RateLimiter {
  public:
-  RateLimiter(std::size_t max_failures, std::chrono::seconds window, const Clock& clock)
-      : max_failures_(max_failures), window_(window), clock_(clock) {}
+  // `scope` names the limit, so several limits can share the table.
+  RateLimiter(storage::Database& database, std::string scope, std::size_t limit, std::chrono::seconds window,
+              const Clock& clock)
+      : db_(database), scope_(std::move(scope)), limit_(limit), window_(window), clock_(clock) {}
 
-  bool blocked(const std::string& key);
-  // Counts one event unless the key is already at its limit; check and count are one step, so
-  // parallel requests cannot all slip in under the limit.
+  // Counts one event unless the key is already at its limit; check and count are one
+  // transaction, so parallel requests (on any instance) cannot all slip in under the limit.
   bool admit(const std::string& key);
-  void record_failure(const std::string& key);
-  void clear(const std::string& key);
+  // Removes events that left every window (the hourly sweep).
+  void prune();
 
  private:
-  void prune(std::deque<TimePoint>& failures, TimePoint now) const;
-  void record(const std::string& key);  // with the mutex held
-
-  std::size_t max_failures_;
+  storage::Database& db_;
+  std::string scope_;
+  std::size_t limit_;
   std::chrono::seconds window_;
   const Clock& clock_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::deque<TimePoint>> failures_;
 };
 
 }  // namespace lumra::service::auth

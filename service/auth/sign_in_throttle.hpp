@@ -8,17 +8,16 @@
 //
 // A password check holds its place from before the hash until its outcome is known, so
 // parallel attempts cannot all pass the check before the first failure is counted.
-// Kept in memory: a restart forgives, which is acceptable for slowing guessing down.
+// The counts live in the database, so every instance of the service sees the same ones; each
+// step is one transaction.
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <variant>
-#include <vector>
 
 #include "service/clock.hpp"
+#include "service/storage/database.hpp"
 
 namespace lumra::service::auth {
 
@@ -55,29 +54,29 @@ class SignInThrottle {
     std::chrono::seconds retry_after;
   };
 
-  explicit SignInThrottle(const Clock& clock) : SignInThrottle(clock, Policy{}) {}
-  SignInThrottle(const Clock& clock, Policy policy) : clock_(clock), policy_(policy) {}
+  SignInThrottle(storage::Database& database, const Clock& clock) : SignInThrottle(database, clock, Policy{}) {}
+  SignInThrottle(storage::Database& database, const Clock& clock, Policy policy)
+      : db_(database), clock_(clock), policy_(policy) {}
 
   std::variant<Attempt, Wait> begin(const std::string& email, const std::string& address);
+  // Removes counts idle past the policy's memory (the hourly sweep).
+  void prune();
 
  private:
   struct Count {
-    int failures = 0;
-    int in_flight = 0;
-    TimePoint last_failure{};
+    std::int64_t failures = 0;
+    std::int64_t in_flight = 0;
+    std::int64_t last_failure_ms = 0;
   };
   enum class Outcome { success, failure, dropped };
 
-  std::chrono::seconds wait_for(Count& count, int free, TimePoint now) const;
+  std::chrono::seconds wait_for(const Count& count, int free, std::int64_t now_ms) const;
+  Count read(const char* scope, const std::string& key, std::int64_t now_ms);
   void finish(const Attempt& attempt, Outcome outcome);
-  bool known(const std::string& email, const std::string& address) const;
-  void forget_idle(TimePoint now);
 
+  storage::Database& db_;
   const Clock& clock_;
   Policy policy_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Count> pairs_, addresses_, emails_;
-  std::unordered_map<std::string, std::vector<std::string>> known_addresses_;
 };
 
 }  // namespace lumra::service::auth

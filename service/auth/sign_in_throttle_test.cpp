@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "service/testing/manual_clock.hpp"
+#include "service/testing/migrated_database.hpp"
 
 namespace lumra::service::auth {
 namespace {
@@ -14,12 +14,17 @@ using std::chrono::seconds;
 
 class SignInThrottleTest : public ::testing::Test {
  protected:
-  testing::ManualClock clock;
-  SignInThrottle throttle{clock};
+  testing::MigratedDatabase storage;
+  testing::ManualClock& clock = storage.clock;
+  SignInThrottle throttle{storage.db, clock};
 
   // Runs one password check with the given outcome; the wait when it was refused instead.
   std::optional<seconds> attempt(const std::string& email, const std::string& address,
                                  bool right = false) {
+    return attempt_on(throttle, email, address, right);
+  }
+  static std::optional<seconds> attempt_on(SignInThrottle& throttle, const std::string& email,
+                                           const std::string& address, bool right = false) {
     auto admitted = throttle.begin(email, address);
     if (auto* wait = std::get_if<SignInThrottle::Wait>(&admitted)) return wait->retry_after;
     auto& check = std::get<SignInThrottle::Attempt>(admitted);
@@ -92,6 +97,42 @@ TEST_F(SignInThrottleTest, ACheckDroppedWithoutAnOutcomeFreesItsPlaceUncounted) 
   }
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(attempt("ani@example.com", "203.0.113.5"));
   EXPECT_TRUE(attempt("ani@example.com", "203.0.113.5"));
+}
+
+// Every instance of the service keeps its counts in the one database, so guessing spread over
+// instances waits as it would on one.
+TEST_F(SignInThrottleTest, InstancesOnOneDatabaseShareTheirCounts) {
+  SignInThrottle other_instance{storage.db, clock};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(attempt_on(i % 2 ? other_instance : throttle, "ani@example.com", "203.0.113.5")) << i;
+  }
+  EXPECT_EQ(attempt_on(other_instance, "ani@example.com", "203.0.113.5"), seconds(60));
+  EXPECT_EQ(attempt("ani@example.com", "203.0.113.5"), seconds(60));
+}
+
+// An instance that died during its checks leaves their places taken; they lapse.
+TEST_F(SignInThrottleTest, PlacesOfChecksThatNeverEndedLapse) {
+  std::vector<SignInThrottle::Attempt> stuck;
+  for (int i = 0; i < 5; ++i) {
+    auto admitted = throttle.begin("ani@example.com", "203.0.113.5");
+    ASSERT_TRUE(std::holds_alternative<SignInThrottle::Attempt>(admitted)) << i;
+    stuck.push_back(std::move(std::get<SignInThrottle::Attempt>(admitted)));
+  }
+  SignInThrottle other_instance{storage.db, clock};
+  EXPECT_EQ(attempt_on(other_instance, "ani@example.com", "203.0.113.5"), seconds(1));
+  clock.advance(seconds(31));
+  EXPECT_FALSE(attempt_on(other_instance, "ani@example.com", "203.0.113.5", true));
+}
+
+TEST_F(SignInThrottleTest, PruningForgetsOnlyIdleCounts) {
+  EXPECT_FALSE(attempt("ani@example.com", "203.0.113.5"));
+  clock.advance(seconds(1800));
+  EXPECT_FALSE(attempt("budi@example.com", "203.0.113.6"));
+  clock.advance(seconds(1800));
+  throttle.prune();
+  auto keys = storage.db.query("SELECT key FROM sign_in_counts WHERE scope = 'email' ORDER BY key");
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].text(0), "budi@example.com");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "service/storage/background_lease.hpp"
 #include "service/storage/migrations.hpp"
 #include "service/storage/open_database.hpp"
 #include "service/storage/refresh_token_repository.hpp"
@@ -246,6 +247,26 @@ TEST_P(DatabaseTest, ExclusiveWorkOfTwoInstancesTakesTurns) {
   a.join();
   b.join();
   EXPECT_EQ(overlaps.load(), 0);
+}
+
+// The hourly sweep of several instances runs on one of them per period.
+TEST_P(DatabaseTest, ABackgroundLeaseHasOneHolderUntilItRunsOut) {
+  auto other = open_database(location, {});
+  BackgroundLease mine(db(), "sweep", "instance-a"), theirs(*other, "sweep", "instance-b");
+  const auto period = std::chrono::seconds(3300);
+  EXPECT_TRUE(mine.claim(1000, period));
+  EXPECT_FALSE(theirs.claim(1001, period));
+  EXPECT_TRUE(mine.claim(2000, period)) << "the holder may renew";
+  EXPECT_FALSE(theirs.claim(5299, period));
+  EXPECT_TRUE(theirs.claim(5300, period)) << "a lease run out is free";
+  EXPECT_FALSE(mine.claim(5301, period));
+  // Two instances reaching for a free lease at the same moment: one gets it.
+  std::atomic<int> holders{0};
+  std::thread a([&] { holders += mine.claim(9000, period); });
+  std::thread b([&] { holders += theirs.claim(9000, period); });
+  a.join();
+  b.join();
+  EXPECT_EQ(holders.load(), 1);
 }
 
 TEST_P(DatabaseTest, ALostServerConnectionIsReplaced) {

@@ -22,7 +22,7 @@ export const guidePauliKraepelin: Guide = {
       judul: 'Apa itu tes Kraepelin dan tes Pauli',
       paragraf: [
         'Tes Kraepelin berasal dari psikiater Jerman Emil Kraepelin, sedangkan tes Pauli adalah pengembangannya oleh psikolog Jerman Richard Pauli. Keduanya memakai lembar berisi lajur-lajur angka satu digit yang harus dijumlahkan berpasangan.',
-        'Pada tes Kraepelin, lembarnya terdiri dari banyak lajur pendek. Setiap lajur dikerjakan dalam waktu singkat, lalu Anda pindah ke lajur berikutnya ketika pengawas memberi aba-aba. Tes Pauli memakai lembar yang jauh lebih besar dan berlangsung lebih lama; aba-aba berkala di sana meminta Anda menandai posisi terakhir, bukan pindah lajur. Durasi dan jumlah lajur berbeda antarpenyelenggara, jadi selalu ikuti instruksi yang dibacakan.',
+        'Pada tes Kraepelin, lembarnya terdiri dari puluhan lajur angka. Setiap lajur hanya dikerjakan dalam waktu singkat, lalu Anda pindah ke lajur berikutnya ketika pengawas memberi aba-aba. Tes Pauli memakai lembar yang jauh lebih besar dan berlangsung lebih lama; aba-aba berkala di sana meminta Anda menandai posisi terakhir, bukan pindah lajur. Durasi dan jumlah lajur berbeda antarpenyelenggara, jadi selalu ikuti instruksi yang dibacakan.',
       ],
     },
     {

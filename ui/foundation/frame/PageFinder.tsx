@@ -1,7 +1,7 @@
 import { X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 import { cycleFocus } from './focusCycle';
-import { finderMatches, PRIMARY_NAV, SECONDARY_NAV, type NavItem } from './navigation';
+import { CONTENT_PAGES, finderMatches, PRIMARY_NAV, SECONDARY_NAV, type NavItem } from './navigation';
 
 interface Props {
   query: string;
@@ -14,8 +14,10 @@ interface Props {
 
 const ALL_ITEMS = [...PRIMARY_NAV, ...SECONDARY_NAV];
 
+/** The navigation items matching the query, then the reading pages (too many to list unasked). */
 export function finderItems(query: string): NavItem[] {
-  return ALL_ITEMS.filter((item) => finderMatches(item.label, query));
+  const pages = query === '' ? [] : CONTENT_PAGES;
+  return [...ALL_ITEMS, ...pages].filter((item) => finderMatches(item.label, query));
 }
 
 /** A modal list of the app's pages, filtered as the user types. */

@@ -93,7 +93,7 @@ describe('keyboard and page finder', () => {
     expect(within(dialog).getAllByRole('option')).toHaveLength(7);
 
     const user = userEvent.setup();
-    await user.type(field, 'NGATUR');
+    await user.type(field, 'GATURA');
     expect(within(dialog).getAllByRole('option').map((o) => o.textContent)).toEqual(['Pengaturan']);
 
     await user.clear(field);

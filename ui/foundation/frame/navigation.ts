@@ -2,12 +2,15 @@ import {
   BookOpen,
   BookOpenText,
   CircleQuestionMark,
+  FileText,
   House,
   Layers,
   Settings,
   Swords,
   type LucideIcon,
 } from 'lucide-react';
+import { guidePath } from '../../content/formats';
+import { GUIDE_FINDER_ENTRIES } from '../../content/guides/finderEntries';
 
 export interface NavItem {
   label: string;
@@ -28,6 +31,13 @@ export const SECONDARY_NAV: NavItem[] = [
   { label: 'Pengaturan', route: '/settings', icon: Settings },
   { label: 'Tentang Lumra', route: '/tentang', icon: CircleQuestionMark },
 ];
+
+/** Reading pages the finder also opens by name; they show once the user types. */
+export const CONTENT_PAGES: NavItem[] = GUIDE_FINDER_ENTRIES.map(({ slug, nama }) => ({
+  label: nama,
+  route: guidePath(slug),
+  icon: FileText,
+}));
 
 /** Active on its own route and below it; home only on `/` itself. */
 export function isNavActive(route: string, path: string): boolean {

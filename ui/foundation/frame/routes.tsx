@@ -19,14 +19,14 @@ const Dashboard = lazy(() => import('../../learning/home/Dashboard').then((m) =>
 const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then((m) => ({ default: m.CatalogPage })));
 const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
 const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));
+const ArticleIndex = lazy(() => import('../../content/articles/ArticleIndexPage').then((m) => ({ default: m.ArticleIndexPage })));
+const GuideArticle = lazy(() => import('../../content/articles/GuidePage').then((m) => ({ default: m.GuidePage })));
 
 const Collections = ComingSoonPage;
 const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
 const SubjectLanding = ComingSoonPage;
-const ArticleIndex = ComingSoonPage;
 const PracticeSetArticle = ComingSoonPage;
-const GuideArticle = ComingSoonPage;
 const InfoPage = ComingSoonPage;
 
 export const appRoutes = (

@@ -14,7 +14,7 @@ export const PRIVACY_SECTIONS: readonly LegalSection[] = [
     judul: 'Pengumpulan Informasi',
     paragraf: [
       'Lumra mengumpulkan informasi dasar pendaftaran seperti nama dan alamat email saat Anda membuat akun. Kami juga menyimpan statistik progres pembelajaran Anda (jawaban, tingkat akurasi, waktu respons, dan streak) guna menyajikan rekomendasi materi adaptif yang presisi.',
-      'Server Lumra juga menyimpan riwayat sesi belajar Anda serta koleksi soal yang Anda tulis sendiri atau susun dari materi yang Anda unggah. Jika Anda masuk dengan Google, Lumra memakai nama dan alamat email akun Google Anda untuk membuat atau mencocokkan akun; sandi Google Anda hanya dimasukkan di halaman Google dan tidak pernah diterima oleh Lumra.',
+      'Selain itu, server Lumra menyimpan riwayat sesi belajar Anda serta koleksi soal yang Anda tulis sendiri atau susun dari materi yang Anda unggah. Jika Anda masuk dengan Google, Lumra memakai nama dan alamat email akun Google Anda untuk membuat atau mencocokkan akun; sandi Google Anda hanya dimasukkan di halaman Google dan tidak pernah diterima oleh Lumra.',
     ],
   },
   {

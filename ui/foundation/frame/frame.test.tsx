@@ -107,6 +107,25 @@ describe('keyboard and page finder', () => {
     expect(finderMatches('Artikel', 'İ')).toBe(false);
   });
 
+  it('finds the subject landing pages and the guides by name once the user types', async () => {
+    signedOut();
+    openAt('/login');
+    await ready();
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('button', { name: 'Temukan halaman' }));
+    const dialog = screen.getByRole('dialog', { name: 'Buka halaman' });
+    const field = within(dialog).getByLabelText('Cari halaman');
+    await user.type(field, 'jlpt n4');
+    expect(within(dialog).getAllByRole('option').map((o) => o.textContent)).toEqual([
+      'Bahasa Jepang JLPT N4 (Grammar & Vocab)',
+    ]);
+    await user.clear(field);
+    await user.type(field, 'WARTEGG');
+    expect(within(dialog).getAllByRole('option').map((o) => o.textContent)).toEqual(['Tes Wartegg']);
+    await user.keyboard('{Enter}');
+    expect(currentRoute()).toBe('/artikel/psikotes/panduan/cara-mengerjakan-tes-wartegg');
+  });
+
   it('arrows move the selection cyclically and Enter opens it', async () => {
     signedOut();
     openAt('/login');

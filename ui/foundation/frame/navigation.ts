@@ -11,6 +11,7 @@ import {
 } from 'lucide-react';
 import { guidePath } from '../../content/formats';
 import { GUIDE_FINDER_ENTRIES } from '../../content/guides/finderEntries';
+import { RELATED_PRACTICE } from '../../learning/navigation/relatedPractice';
 
 export interface NavItem {
   label: string;
@@ -32,12 +33,16 @@ export const SECONDARY_NAV: NavItem[] = [
   { label: 'Tentang Lumra', route: '/tentang', icon: CircleQuestionMark },
 ];
 
-/** Reading pages the finder also opens by name; they show once the user types. */
-export const CONTENT_PAGES: NavItem[] = GUIDE_FINDER_ENTRIES.map(({ slug, nama }) => ({
-  label: nama,
-  route: guidePath(slug),
-  icon: FileText,
-}));
+/** Reading pages the finder also opens by name (the subject landing pages and the guides); they
+ * show once the user types. */
+export const CONTENT_PAGES: NavItem[] = [
+  ...RELATED_PRACTICE.flatMap((category) => [category, ...category.subtopics]).map(({ label, path }) => ({
+    label,
+    route: path,
+    icon: FileText,
+  })),
+  ...GUIDE_FINDER_ENTRIES.map(({ slug, nama }) => ({ label: nama, route: guidePath(slug), icon: FileText })),
+];
 
 /** Active on its own route and below it; home only on `/` itself. */
 export function isNavActive(route: string, path: string): boolean {

@@ -22,12 +22,24 @@ const StudySession = lazy(() => import('../../learning/study/StudySession').then
 const ArticleIndex = lazy(() => import('../../content/articles/ArticleIndexPage').then((m) => ({ default: m.ArticleIndexPage })));
 const GuideArticle = lazy(() => import('../../content/articles/GuidePage').then((m) => ({ default: m.GuidePage })));
 
+// The subject pages and the information pages are two content areas, each loaded as a whole.
+const subjectPages = () => import('../../content/pages/subjectPages');
+const PsikotesLanding = lazy(() => subjectPages().then((m) => ({ default: m.PsikotesLanding })));
+const PsikotesTopicPage = lazy(() => subjectPages().then((m) => ({ default: m.PsikotesTopicPage })));
+const JapaneseLanding = lazy(() => subjectPages().then((m) => ({ default: m.JapaneseLanding })));
+const JapaneseLevelPage = lazy(() => subjectPages().then((m) => ({ default: m.JapaneseLevelPage })));
+const EnglishLanding = lazy(() => subjectPages().then((m) => ({ default: m.EnglishLanding })));
+const EnglishGrammarPage = lazy(() => subjectPages().then((m) => ({ default: m.EnglishGrammarPage })));
+const MathLanding = lazy(() => subjectPages().then((m) => ({ default: m.MathLanding })));
+const infoPages = () => import('../../content/pages/infoPages');
+const AboutPage = lazy(() => infoPages().then((m) => ({ default: m.AboutPage })));
+const PrivacyPage = lazy(() => infoPages().then((m) => ({ default: m.PrivacyPage })));
+const TermsPage = lazy(() => infoPages().then((m) => ({ default: m.TermsPage })));
+
 const Collections = ComingSoonPage;
 const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
-const SubjectLanding = ComingSoonPage;
 const PracticeSetArticle = ComingSoonPage;
-const InfoPage = ComingSoonPage;
 
 export const appRoutes = (
   <Route path="/" element={<DesktopLayout />}>
@@ -44,22 +56,22 @@ export const appRoutes = (
     <Route path="soal-saya/:id" element={<RequireSignIn><Collection /></RequireSignIn>} />
     <Route path="versus" element={<Versus />} />
     <Route path="versus/:code" element={<Versus />} />
-    <Route path="psikotes" element={<SubjectLanding />} />
-    <Route path="psikotes/:cluster" element={<SubjectLanding />} />
-    <Route path="bahasa-jepang" element={<SubjectLanding />} />
-    <Route path="bahasa-jepang/:cluster" element={<SubjectLanding />} />
-    <Route path="bahasa-inggris" element={<SubjectLanding />} />
-    <Route path="bahasa-inggris/grammar" element={<SubjectLanding />} />
-    <Route path="matematika" element={<SubjectLanding />} />
+    <Route path="psikotes" element={<PsikotesLanding />} />
+    <Route path="psikotes/:cluster" element={<PsikotesTopicPage />} />
+    <Route path="bahasa-jepang" element={<JapaneseLanding />} />
+    <Route path="bahasa-jepang/:cluster" element={<JapaneseLevelPage />} />
+    <Route path="bahasa-inggris" element={<EnglishLanding />} />
+    <Route path="bahasa-inggris/grammar" element={<EnglishGrammarPage />} />
+    <Route path="matematika" element={<MathLanding />} />
     <Route path="artikel" element={<ArticleIndex />} />
     <Route path="artikel/psikotes" element={<ArticleIndex />} />
     <Route path="artikel/psikotes/spasial" element={<ArticleIndex />} />
     <Route path="artikel/psikotes/panduan" element={<ArticleIndex />} />
     <Route path="artikel/psikotes/spasial/:slug" element={<PracticeSetArticle />} />
     <Route path="artikel/psikotes/panduan/:slug" element={<GuideArticle />} />
-    <Route path="tentang" element={<InfoPage />} />
-    <Route path="kebijakan-privasi" element={<InfoPage />} />
-    <Route path="syarat-ketentuan" element={<InfoPage />} />
+    <Route path="tentang" element={<AboutPage />} />
+    <Route path="kebijakan-privasi" element={<PrivacyPage />} />
+    <Route path="syarat-ketentuan" element={<TermsPage />} />
     <Route path="*" element={<NotFoundPage />} />
   </Route>
 );

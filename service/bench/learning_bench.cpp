@@ -3,6 +3,10 @@
 // The scenario runs `rounds` times with fresh learners; the rate counts the review phase
 // (first review sent to last receipt read), apart from connecting and starting.
 // Usage: lumra-learning-bench [learners=50] [reviews=20] [rounds=5]
+//          [--url https://HOST:PORT --ca CA.pem --database DB --token-secret-file FILE --label NAME]
+// With --url the load goes to a service already running there (an instance, or nginx in front
+// of several); learners are made in its database and signed with its token secret, so the run
+// measures reviews only. The last line is `RESULT <label> <reviews/s> <p99 ms>` for scripts.
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -15,13 +19,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "service/app.hpp"
+#include "service/auth/access_tokens.hpp"
+#include "service/auth/secret_file.hpp"
 #include "service/bench/bench_service.hpp"
+#include "service/storage/open_database.hpp"
+#include "service/storage/user_repository.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -138,25 +148,88 @@ class Learner : public std::enable_shared_from_this<Learner> {
 };
 
 
+// Where the load goes: the service started here, or one already running elsewhere.
+struct Setup {
+  std::unique_ptr<bench::BenchService> local;
+  std::unique_ptr<storage::Database> remote_database;
+  std::unique_ptr<auth::AccessTokens> remote_tokens;
+  storage::Database* database = nullptr;
+  auth::AccessTokens* tokens = nullptr;
+  tcp::endpoint endpoint;
+  std::string ca_file;
+  std::string label = "local";
+  unsigned threads = 0;
+};
+
+std::optional<Setup> set_up(const std::map<std::string, std::string>& flags) {
+  Setup setup;
+  if (!flags.count("url")) {
+    setup.local = start_bench_service("lumra-learning-bench");
+    if (!setup.local) return std::nullopt;
+    setup.database = &setup.local->app->services().database;
+    setup.tokens = &setup.local->app->services().access_tokens;
+    setup.endpoint = setup.local->endpoint;
+    setup.ca_file = setup.local->ca_file().string();
+    setup.threads = setup.local->settings.threads;
+    return setup;
+  }
+  for (const char* needed : {"ca", "database", "token-secret-file"}) {
+    if (!flags.count(needed)) {
+      std::cerr << "--url needs --" << needed << "\n";
+      return std::nullopt;
+    }
+  }
+  // https://HOST:PORT
+  const std::string url = flags.at("url");
+  const auto host_start = url.find("://") + 3, colon = url.rfind(':');
+  asio::io_context io;
+  tcp::resolver resolver(io);
+  setup.endpoint = *resolver.resolve(url.substr(host_start, colon - host_start), url.substr(colon + 1)).begin();
+  setup.ca_file = flags.at("ca");
+  setup.remote_database = storage::open_database(flags.at("database"), {4});
+  auto secret = auth::load_or_create_secret(flags.at("token-secret-file"));
+  if (!secret) {
+    std::cerr << secret.error() << "\n";
+    return std::nullopt;
+  }
+  static SystemClock clock;
+  setup.remote_tokens = std::make_unique<auth::AccessTokens>(*secret, clock);
+  setup.database = setup.remote_database.get();
+  setup.tokens = setup.remote_tokens.get();
+  if (flags.count("label")) setup.label = flags.at("label");
+  return setup;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int learners = argc > 1 ? std::atoi(argv[1]) : 50;
-  int reviews = argc > 2 ? std::atoi(argv[2]) : 20;
-  int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+  std::vector<int> numbers;
+  std::map<std::string, std::string> flags;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) == 0 && i + 1 < argc) {
+      flags[arg.substr(2)] = argv[++i];
+    } else {
+      numbers.push_back(std::atoi(arg.c_str()));
+    }
+  }
+  int learners = numbers.size() > 0 ? numbers[0] : 50;
+  int reviews = numbers.size() > 1 ? numbers[1] : 20;
+  int rounds = numbers.size() > 2 ? numbers[2] : 5;
 
-  auto bench = start_bench_service("lumra-learning-bench");
-  if (!bench) return 1;
-  const Settings& settings = bench->settings;
-  SystemClock& clock = bench->clock;
-  auto& app = bench->app;
+  auto setup = set_up(flags);
+  if (!setup) return 1;
+  SystemClock clock;
+  storage::UserRepository users(*setup->database);
+  // Runs of the same database (a benchmark script measuring one setup after another) get
+  // learners of their own.
+  const std::string run = std::to_string(clock.unix_now()) + "-" + std::to_string(::getpid());
 
-  auto& services = app->services();
-  auto topic = services.database.query_one(
+  auto topic = setup->database->query_one(
       "SELECT t.subject_id, t.id FROM topics t WHERE t.study_mode = 'hafalan' AND t.retired = 0 ORDER BY t.id LIMIT 1");
   Target target{topic->integer(0), topic->integer(1)};
   ssl::context tls(ssl::context::tls_client);
-  tls.load_verify_file(bench->ca_file().string());
+  tls.load_verify_file(setup->ca_file);
   tls.set_verify_mode(ssl::verify_peer);
 
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(learners));
@@ -165,17 +238,16 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::string> tokens;
     for (int i = 0; i < learners; ++i) {
-      std::string name = std::to_string(round) + "-" + std::to_string(i);
-      auto user = services.users.create({"Pelajar " + name, "pelajar" + name + "@example.com", std::nullopt,
-                                         std::nullopt},
-                                        clock.unix_now());
-      tokens.push_back(services.access_tokens.issue(user.id));
+      std::string name = run + "-" + std::to_string(round) + "-" + std::to_string(i);
+      auto user = users.create({"Pelajar " + name, "pelajar" + name + "@example.com", std::nullopt, std::nullopt},
+                               clock.unix_now());
+      tokens.push_back(setup->tokens->issue(user.id));
     }
     asio::io_context io;
     Phase phase;
     auto started = Steady::now();
     for (int i = 0; i < learners; ++i) {
-      std::make_shared<Learner>(io, tls, bench->endpoint, tokens[static_cast<std::size_t>(i)], target, reviews, phase,
+      std::make_shared<Learner>(io, tls, setup->endpoint, tokens[static_cast<std::size_t>(i)], target, reviews, phase,
                                 latencies[static_cast<std::size_t>(i)], failures)
           ->start();
     }
@@ -200,9 +272,9 @@ int main(int argc, char** argv) {
   double rate = review_seconds > 0 ? static_cast<double>(all.size()) / review_seconds : 0;
   double p50 = percentile(all, 0.50), p99 = percentile(all, 0.99);
 
-  std::printf("POST /study/review, %d learners (start + %d reviews each) x %d rounds, keep-alive HTTPS, %u service "
-              "threads\n",
-              learners, reviews, rounds, settings.threads);
+  std::printf("POST /study/review, %d learners (start + %d reviews each) x %d rounds, keep-alive HTTPS, %s\n",
+              learners, reviews, rounds,
+              setup->local ? (std::to_string(setup->threads) + " service threads").c_str() : setup->label.c_str());
   std::printf("  wall time:          %.2f s (review phase %.2f s)\n", total_seconds, review_seconds);
   std::printf("  reviews:            %zu of %d (failed requests %ld)\n", all.size(), learners * reviews * rounds,
               failures.load());
@@ -212,9 +284,13 @@ int main(int argc, char** argv) {
   std::printf("  p99 of first reviews %.2f ms, of the others %.2f ms\n", percentile(first, 0.99),
               percentile(rest, 0.99));
 
-  app->stop();
-  app->wait();
-  std::error_code ec;
-  std::filesystem::remove_all(settings.data_dir.parent_path(), ec);
+  std::printf("RESULT %s %.0f %.2f\n", setup->label.c_str(), rate, p99);
+
+  if (setup->local) {
+    setup->local->app->stop();
+    setup->local->app->wait();
+    std::error_code ec;
+    std::filesystem::remove_all(setup->local->settings.data_dir.parent_path(), ec);
+  }
   return failures.load() == 0 && all.size() == static_cast<std::size_t>(learners * reviews * rounds) ? 0 : 1;
 }

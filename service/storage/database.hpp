@@ -52,7 +52,10 @@ class Database {
   virtual std::vector<Row> query(std::string_view sql, const std::vector<Value>& params = {}) = 0;
   // Returns the number of rows changed.
   virtual std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {}) = 0;
-  // Runs `work` atomically; calls made from `work` on this thread join the transaction.
+  // Runs `work` atomically; calls made from `work` on this thread join the transaction. `work`
+  // may be run more than once (a backend runs it again after a conflict), so it must not act
+  // outside the database. A rule over several rows (a count before an insert) first changes a
+  // row that every competing transaction also changes, so they cannot both pass it.
   virtual void transaction(const std::function<void()>& work) = 0;
   // Several statements at once, without parameters: for migrations only.
   virtual void execute_script(std::string_view sql) = 0;

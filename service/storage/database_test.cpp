@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "service/auth/rate_limiter.hpp"
 #include "service/storage/background_lease.hpp"
 #include "service/storage/migrations.hpp"
 #include "service/storage/open_database.hpp"
@@ -212,6 +213,17 @@ TEST_P(DatabaseTest, ReadThenWriteTransactionsNeverLoseAnUpdate) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(db().query_one("SELECT value FROM counters")->integer(0), 100);
+}
+
+// A count before an insert spans rows; parallel admissions of one key must still never pass
+// the limit together (each touches the key's own row first).
+TEST_P(DatabaseTest, ParallelAdmissionsNeverPassALimitTogether) {
+  auth::RateLimiter limiter(db(), "registrations", 3, std::chrono::hours(1), clock);
+  std::atomic<int> admitted{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) threads.emplace_back([&] { admitted += limiter.admit("203.0.113.5"); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(admitted.load(), 3);
 }
 
 TEST_P(DatabaseTest, ValuesReadBackAsTheyWereWritten) {

@@ -44,7 +44,7 @@ class PostgresDatabase::Connection {
     }
     // Integers, text and UTF-8 only; times are stored as numbers, so no zone is involved.
     command("SET client_encoding TO 'UTF8'");
-    command("SET default_transaction_isolation TO 'serializable'");
+    command("SET default_transaction_isolation TO 'repeatable read'");
     // A lock held elsewhere (an operator's session, a long backup) fails the request after the
     // same wait SQLite's busy time-out gives, instead of holding it forever.
     command("SET lock_timeout TO '5s'");

@@ -1,9 +1,13 @@
 // The scale-out backend: a PostgreSQL server shared by every service instance.
 //
 // Connections are pooled (a fixed number; callers wait for a free one) and each keeps its
-// statements prepared. Every transaction is SERIALIZABLE, so the read-then-write steps the
-// repositories make behave as they do on SQLite's single writer; when PostgreSQL gives up a
-// transaction for a conflict, it is run again from the start a bounded number of times.
+// statements prepared. Transactions run at REPEATABLE READ: each sees one snapshot, and when
+// two change the same row the later one is given up by PostgreSQL and run again from the start
+// here, a bounded number of times; so a read-then-write of one row never loses an update.
+// (SERIALIZABLE would also order transactions that touch different rows, but its predicate
+// locks gave up a few reviews in a thousand under load and cost a quarter of the throughput.)
+// A rule that spans rows, such as a count before an insert, therefore first changes one row
+// every competing transaction also changes (see RateLimiter).
 #pragma once
 
 #include <condition_variable>

@@ -22,7 +22,15 @@ CREATE TABLE known_sign_in_addresses (
   PRIMARY KEY (email, address)
 );
 
--- Events counted in a sliding window (registrations per address).
+-- Events counted in a sliding window (registrations per address). Admitting one first touches
+-- the key's row in rate_keys, so two admissions of one key never count the same window.
+CREATE TABLE rate_keys (
+  scope TEXT NOT NULL,
+  key TEXT NOT NULL,
+  touched_ms BIGINT NOT NULL,
+  PRIMARY KEY (scope, key)
+);
+
 CREATE TABLE rate_events (
   id INTEGER PRIMARY KEY,
   scope TEXT NOT NULL,

@@ -19,13 +19,16 @@ const Dashboard = lazy(() => import('../../learning/home/Dashboard').then((m) =>
 const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then((m) => ({ default: m.CatalogPage })));
 const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
 const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));
+// The practice sets carry their forty questions each: a chunk of their own, read only there.
+const PracticeSetArticle = lazy(() =>
+  import('../../content/practice-sets/PracticeSetPage').then((m) => ({ default: m.PracticeSetPage })),
+);
 
 const Collections = ComingSoonPage;
 const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
 const SubjectLanding = ComingSoonPage;
 const ArticleIndex = ComingSoonPage;
-const PracticeSetArticle = ComingSoonPage;
 const GuideArticle = ComingSoonPage;
 const InfoPage = ComingSoonPage;
 

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace lumra::service::learning {
@@ -105,17 +106,27 @@ class Loader {
     if (difficulty < 1 || difficulty > 5) malformed(key, "difficulty outside 1..5");
     std::string explanation = text_of(card, "explanation", key);
     if (explanation.empty()) malformed(key, "empty explanation");
+    // A card may bring its own id: the practice articles name those questions by it, so it
+    // must be the same in every database. Otherwise the database numbers the card.
+    std::optional<std::int64_t> given_id;
+    if (card.contains("id")) {
+      given_id = integer_of(card, "id", key);
+      if (*given_id <= 0) malformed(key, "id must be positive");
+    }
     std::int64_t card_id = upsert_id(
-        "INSERT INTO cards (topic_id, key, type, difficulty, family, position, stem, question_image, explanation, "
-        "explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET "
-        "topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
+        "INSERT INTO cards (id, topic_id, key, type, difficulty, family, position, stem, question_image, "
+        "explanation, explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) "
+        "DO UPDATE SET topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
         "family = excluded.family, position = excluded.position, stem = excluded.stem, "
         "question_image = excluded.question_image, explanation = excluded.explanation, "
         "explanation_image = excluded.explanation_image, retired = 0",
         "SELECT id FROM cards WHERE key = ?", key,
-        {topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
+        {storage::nullable(given_id), topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
          integer_of(card, "position", key), text_of(card, "stem", key), optional_text(card, "question_image", key),
          explanation, optional_text(card, "explanation_image", key)});
+    if (given_id && card_id != *given_id) {
+      malformed(key, "stored under id " + std::to_string(card_id) + ", not the id the seed gives");
+    }
     if (!cards_.insert(key).second) malformed(key, "card key repeated");
 
     const auto& options = array_of(card, "options", key);

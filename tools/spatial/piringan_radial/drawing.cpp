@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "piringan_radial/piringan_radial.h"
@@ -102,8 +103,8 @@ void PiringanRadial::DrawExplanation(Canvas& canvas, const boost::json::object& 
   DrawDisc(canvas, {290, 330}, 210, m.symbols, 0);
   DrawStepTitle(canvas, {930, 60}, "Sesudah diputar");
   DrawDisc(canvas, {1150, 330}, 210, TurnDisc(m.symbols, net), net);
-  const bool clockwise = net <= n / 2;
-  const int moved = clockwise ? net : n - net;
+  const bool clockwise = SignedSteps(m) > 0;
+  const int moved = std::abs(SignedSteps(m));
   canvas.Arrow({560, 330}, {880, 330}, palette::kAccent, weight::kBold);
   canvas.TextCentered(std::to_string(moved) + " sektor", {720, 270}, text_size::kLabel,
                       palette::kAccent, true);

@@ -32,6 +32,8 @@ struct DiscModel {
 
 // Net clockwise steps of all turns, 0..sectors−1.
 int NetSteps(const DiscModel& model);
+// All turns added up, clockwise positive: the way the disc really went, which the texts name.
+int SignedSteps(const DiscModel& model);
 // The disc turned clockwise by `steps` sectors (negative: the other way).
 std::vector<int> TurnDisc(const std::vector<int>& symbols, int steps);
 // The disc seen in a mirror standing upright beside it.

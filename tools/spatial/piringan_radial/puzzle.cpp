@@ -43,6 +43,12 @@ int NetSteps(const DiscModel& model) {
   return ((net % n) + n) % n;
 }
 
+int SignedSteps(const DiscModel& model) {
+  int steps = 0;
+  for (const DiscTurn& t : model.turns) steps += t.clockwise ? t.steps : -t.steps;
+  return steps;
+}
+
 std::vector<int> TurnDisc(const std::vector<int>& symbols, int steps) {
   const int n = static_cast<int>(symbols.size());
   std::vector<int> out(symbols.size());
@@ -92,13 +98,16 @@ Draft PiringanRadial::Make(const Request& request, Random& random) const {
   const int net = NetSteps(m);
   const std::vector<int> right = TurnDisc(m.symbols, net);
   const auto signed_turn = [](const DiscTurn& t) { return t.clockwise ? t.steps : -t.steps; };
+  // "One sector short" and "one too far" count along the way the disc is actually turned.
+  const int turned = SignedSteps(m);
+  const int way = turned > 0 ? 1 : -1;
 
   // Likeliest slips first; the rest fill up in a shuffled order.
   std::vector<std::pair<std::string, std::vector<int>>> first_choice{
       {"arah_terbalik", TurnDisc(m.symbols, -net)}, {"cermin", MirrorDisc(right)}};
   std::vector<std::pair<std::string, std::vector<int>>> others{
-      {"kurang_satu", TurnDisc(m.symbols, net - 1)},
-      {"lebih_satu", TurnDisc(m.symbols, net + 1)},
+      {"kurang_satu", TurnDisc(m.symbols, turned - way)},
+      {"lebih_satu", TurnDisc(m.symbols, turned + way)},
       {"tidak_diputar", m.symbols}};
   if (two_turns) {
     first_choice.push_back({"putaran_pertama_saja", TurnDisc(m.symbols, signed_turn(m.turns[0]))});

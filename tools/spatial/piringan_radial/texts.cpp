@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <map>
 
 #include "piringan_radial/piringan_radial.h"
@@ -29,8 +30,9 @@ const std::map<std::string, std::string>& Slips() {
       {"kurang_satu", "diputar kurang satu sektor"},
       {"lebih_satu", "diputar lebih satu sektor"},
       {"tidak_diputar", "masih dalam posisi awal, belum diputar"},
-      {"putaran_pertama_saja", "hanya putaran pertama yang dijalankan"},
-      {"searah_semua", "kedua putaran dianggap searah, padahal arahnya berlawanan"},
+      {"putaran_pertama_saja", "adalah hasil jika hanya putaran pertama yang dijalankan"},
+      {"searah_semua",
+       "adalah hasil jika kedua putaran dianggap searah, padahal arahnya berlawanan"},
   };
   return slips;
 }
@@ -62,7 +64,7 @@ std::string DiscQuestion(int nomor, const DiscModel& m) {
 
 std::string DiscExplanation(const DiscModel& m, int answer_slot) {
   const int n = m.sectors();
-  const int net = NetSteps(m);
+  const int turned = SignedSteps(m);
   std::string text =
       "Satu sektor = 360° : " + std::to_string(n) + " = " + std::to_string(360 / n) + "°. ";
   if (m.turns.size() == 1) {
@@ -75,15 +77,12 @@ std::string DiscExplanation(const DiscModel& m, int answer_slot) {
             Direction(a.clockwise) + "; putaran kedua " + Degrees(m, b.steps) + " = " +
             Sectors(b.steps) + " " + Direction(b.clockwise) +
             ". Karena arahnya berlawanan, keduanya saling mengurangi: hasil bersihnya " +
-            (net <= n / 2 ? Sectors(net) + " searah jarum jam"
-                          : Sectors(n - net) + " berlawanan arah jarum jam") +
-            ". ";
+            Sectors(std::abs(turned)) + " " + Direction(turned > 0) + ". ";
   }
   const std::string tracked = SymbolName(static_cast<Symbol>(m.symbols[0]));
-  const int moved = net <= n / 2 ? net : n - net;
   text += "Ikuti satu simbol saja: " + tracked +
-          " yang semula berada tepat di kanan garis atas berpindah " + Sectors(moved) + " " +
-          Direction(net <= n / 2) +
+          " yang semula berada tepat di kanan garis atas berpindah " + Sectors(std::abs(turned)) +
+          " " + Direction(turned > 0) +
           ", dan simbol lain ikut bergeser dengan urutan yang sama. Hanya pola " +
           OptionLabel(answer_slot) + " yang cocok. ";
   return text + WrongOptionsText(m.mistakes, "pola", Slips());

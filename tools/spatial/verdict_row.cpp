@@ -10,7 +10,9 @@ std::array<Rect, 5> DrawVerdictRow(Canvas& canvas, int right_slot,
   const std::array<Rect, 5> inner = canvas.OptionPanels(right_slot);
   std::string legend;
   for (int i = 0; i < 5; ++i) {
-    const Point corner{inner[i].x + inner[i].w - 8, inner[i].y + 8};
+    // The mark sits on the panel's corner, on a paper disc, clear of the option's drawing.
+    const Point corner{inner[i].x + inner[i].w + 4, inner[i].y - 4};
+    canvas.FillCircle(corner, 24, palette::kPaper);
     if (i == right_slot) {
       canvas.Tick(corner, 34, palette::kRight);
       continue;

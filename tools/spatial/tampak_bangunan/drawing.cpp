@@ -108,8 +108,6 @@ void TampakBangunan::DrawQuestion(Canvas& canvas, const boost::json::object& mod
                    text_size::kBody, palette::kMuted);
   canvas.Text("Dilihat dari sisi " + SideName(m.side), {x, 400}, text_size::kLabel,
               palette::kAccent, Align::kLeft, true);
-  canvas.Arrow({x, 450}, {x + 110, 450}, palette::kAccent, weight::kBold);
-  canvas.FillCircle({x, 450}, 12, palette::kAccent);
   const std::array<Rect, 5> panels = canvas.OptionPanels();
   const int tallest = Tallest(m);
   for (int i = 0; i < 5; ++i) DrawView(canvas, panels[i].Inset(6), m.options[i], tallest, 48);

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -50,7 +51,10 @@ class Loader {
  public:
   explicit Loader(storage::Database& db) : db_(db) {}
 
-  void subject_file(const json::object& file, int version, const std::string& name) {
+  // Keeps the file: cards that the database numbers are written only after every card that
+  // brings its own id (see finish()).
+  void subject_file(json::value parsed, int version, const std::string& name) {
+    const json::object& file = files_.emplace_back(std::move(parsed)).as_object();
     if (integer_of(file, "version", name) != version) malformed(name, "version differs from index.json");
     const auto* subject_value = file.if_contains("subject");
     if (!subject_value || !subject_value->is_object()) malformed(name, "missing subject");
@@ -68,6 +72,12 @@ class Loader {
       if (!topic_value.is_object()) malformed(name, "topic is not an object");
       topic(topic_value.as_object(), subject_id);
     }
+  }
+
+  // The database numbers a new card one past the highest id it holds. Were such cards written
+  // in between, one could take an id that a card later in the files brings as its own.
+  void finish() {
+    for (const auto& [card_json, topic_id] : numbered_later_) card(*card_json, topic_id);
   }
 
   // Whatever this version no longer holds is retired, not deleted.
@@ -96,7 +106,11 @@ class Loader {
     if (!topics_.insert(key).second) malformed(key, "topic key repeated");
     for (const auto& card_value : array_of(topic, "cards", key)) {
       if (!card_value.is_object()) malformed(key, "card is not an object");
-      card(card_value.as_object(), topic_id);
+      if (card_value.as_object().contains("id")) {
+        card(card_value.as_object(), topic_id);
+      } else {
+        numbered_later_.emplace_back(&card_value.as_object(), topic_id);
+      }
     }
   }
 
@@ -166,6 +180,8 @@ class Loader {
   }
 
   storage::Database& db_;
+  std::deque<json::value> files_;  // stable addresses for numbered_later_
+  std::vector<std::pair<const json::object*, std::int64_t>> numbered_later_;
   std::set<std::string> subjects_, topics_, cards_;
 };
 
@@ -210,8 +226,9 @@ SeedResult load_seed(storage::Database& database, const std::vector<SeedVersion>
         malformed(name, error.what());
       }
       if (!file.is_object()) malformed(name, "not an object");
-      loader.subject_file(file.as_object(), seed.version, name);
+      loader.subject_file(std::move(file), seed.version, name);
     }
+    loader.finish();
     loader.retire_missing();
     database.execute("INSERT INTO seed_versions (version, applied_at) VALUES (?, ?)",
                      {std::int64_t{seed.version}, clock.unix_now()});

@@ -2,10 +2,14 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <numbers>
 #include <sstream>
@@ -102,11 +106,42 @@ Canvas::~Canvas() {
   cairo_surface_destroy(surface_);
 }
 
+// Written with libpng directly: cairo's writer lets libpng try every row filter, which made
+// the PNG step most of the run time. One fixed filter (Up suits flat drawings) and a middling
+// zlib level give files about as small in a fraction of the time, and the same bytes each run.
 void Canvas::WritePng(const std::string& path) {
   cairo_surface_flush(surface_);
-  if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("cannot write " + path);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    std::fclose(file);
+    throw std::runtime_error("cannot encode " + path);
   }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<png_byte> row(kWidth * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    // RGB24 pixels are native-endian 32-bit words 0x00RRGGBB.
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < kWidth; ++x) {
+      row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
 }
 
 void Canvas::Line(Point a, Point b, Color color, double width, bool dashed) {

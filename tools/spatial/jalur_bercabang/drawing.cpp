@@ -50,9 +50,9 @@ void DrawMarkers(Canvas& canvas, const PathModel& m) {
               true);
   for (size_t g = 0; g < n.exit_cols.size(); ++g) {
     const Point at = Place(n, l, n.ExitNode(static_cast<int>(g)));
-    canvas.FillCircle(at, 34, palette::kPaper);
-    canvas.StrokeCircle(at, 34, palette::kInk, weight::kNormal);
-    DrawSymbol(canvas, static_cast<Symbol>(m.symbols[g]), at, 44, palette::kInk);
+    canvas.FillCircle(at, 38, palette::kPaper);
+    canvas.StrokeCircle(at, 38, palette::kInk, weight::kNormal);
+    DrawSymbol(canvas, static_cast<Symbol>(m.symbols[g]), at, 56, palette::kInk);
   }
 }
 
@@ -94,7 +94,7 @@ void JalurBercabang::DrawExplanation(Canvas& canvas, const boost::json::object& 
   }
   DrawMarkers(canvas, m);
   const Point exit = Place(n, l, n.ExitNode(right));
-  canvas.StrokeCircle(exit, 44, palette::kRight, weight::kBold);
+  canvas.StrokeCircle(exit, 48, palette::kRight, weight::kBold);
 
   int right_slot = 0;
   for (int i = 0; i < 5; ++i) {

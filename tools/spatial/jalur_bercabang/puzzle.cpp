@@ -139,8 +139,11 @@ Draft JalurBercabang::Make(const Request& request, Random& random) const {
     m.cuts.push_back(cut);
   }
 
+  // Exit markers are small: the hexagon would pass for the circle there, so it is left out.
   std::vector<int> pool;
-  for (int s = 1; s < kSymbolCount; ++s) pool.push_back(s);
+  for (int s = 1; s < kSymbolCount; ++s) {
+    if (static_cast<Symbol>(s) != Symbol::kHexagon) pool.push_back(s);
+  }
   random.Shuffle(pool);
   m.symbols.assign(pool.begin(), pool.begin() + 5);
   std::vector<int> wrong;

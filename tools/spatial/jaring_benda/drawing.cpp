@@ -62,8 +62,10 @@ Point Project(Vec3 v, double scale) {
 // The cube folded with the key at the bottom, seen from above: the top is the answer.
 void DrawCube(Canvas& canvas, const NetModel& m, int answer, Point origin, double scale) {
   auto folded = *Fold(m.net, m.key);
-  // Turn the cube half a turn about x so the key, folded facing +z, faces down.
-  auto turn = [](Vec3 v) { return Vec3{v.x, -v.y, -v.z}; };
+  // Turn the cube so the key, folded facing +z, faces down, and the net's right wall (+x) is
+  // seen on the right-hand face, its lower wall (+y) on the left-hand one: a half turn about
+  // the diagonal between x and y.
+  auto turn = [](Vec3 v) { return Vec3{v.y, v.x, -v.z}; };
   cairo_t* cr = canvas.cr();
   for (int face = 0; face < 6; ++face) {
     const Vec3 n = turn(folded[face].normal);

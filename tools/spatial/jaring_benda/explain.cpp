@@ -39,14 +39,28 @@ std::string Explain(const NetModel& m, int answer_slot) {
            " terlipat sekali lagi menjadi tutup. ";
   } else if (AtEndsOfZ(m.net, m.key, answer)) {
     rule = "Kunci dan " + ans +
-           " berada di kedua ujung pola Z (tiga persegi berbelok searah lalu kembali ke arah "
-           "semula). Ujung-ujung pola Z selalu berhadapan setelah dilipat: jadikan kunci alas, "
-           "dan " +
+           " berada di kedua ujung pola Z (dari kunci: satu langkah, berbelok satu langkah, "
+           "lalu satu langkah lagi searah langkah pertama). Ujung-ujung pola Z selalu berhadapan "
+           "setelah dilipat: jadikan kunci alas, dan " +
            ans + " akan menjadi tutupnya. ";
   } else {
+    // No shortcut applies: say where each square lands when folded round the key, in the
+    // directions of the drawn net, so the reader can follow the folds one by one.
+    const auto folded = *Fold(m.net, m.key);
+    std::vector<std::string> places;
+    for (const auto& [normal, where] : {std::pair{Vec3{1, 0, 0}, "dinding kanan"},
+                                        {Vec3{-1, 0, 0}, "dinding kiri"},
+                                        {Vec3{0, -1, 0}, "dinding atas"},
+                                        {Vec3{0, 1, 0}, "dinding bawah"}}) {
+      for (int face = 0; face < 6; ++face) {
+        if (folded[face].normal == normal) places.push_back(Name(m, face) + " menjadi " + where);
+      }
+    }
     rule =
-        "Jadikan kunci alas dan lipat persegi lain ke atas satu per satu, mengikuti garis "
-        "lipatnya. Persegi yang jauh dari kunci pada jaring belum tentu berhadapan dengannya. ";
+        "Jadikan kunci alas dan lipat persegi lain satu per satu mengikuti garis lipatnya "
+        "(kanan, kiri, atas, dan bawah menurut gambar jaring): " +
+        JoinIndonesian(places) +
+        ". Persegi yang jauh dari kunci pada jaring belum tentu berhadapan dengannya. ";
   }
   std::string walls = "Sisi " + JoinIndonesian(touching) +
                       " menempel langsung pada kunci di jaring, jadi menjadi sisi tegak";

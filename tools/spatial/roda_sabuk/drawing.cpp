@@ -7,11 +7,12 @@
 namespace lumra::spatial {
 namespace {
 
-constexpr double kUnit = 34;
+// Pixels per unit of wheel size, set from the model before drawing.
+thread_local double pixels_per_unit = 34;
 constexpr double kPi = std::numbers::pi;
 
 Point At(const Wheel& w) { return {1.0 * w.x, 1.0 * w.y}; }
-double Radius(const Wheel& w) { return w.size * kUnit; }
+double Radius(const Wheel& w) { return w.size * pixels_per_unit; }
 
 void DrawGear(Canvas& canvas, const Wheel& w, double phase) {
   const int teeth = 10 * w.size;
@@ -151,6 +152,7 @@ void DrawOption(Canvas& canvas, const Motion& motion, Rect panel) {
 
 void RodaSabuk::DrawQuestion(Canvas& canvas, const boost::json::object& model) const {
   const DriveModel m = DriveModel::FromJson(model);
+  pixels_per_unit = m.unit;
   DrawMachine(canvas, m);
   const Wheel& driver = m.wheels[m.driver];
   DrawTurn(canvas, At(driver), StationRadius(m, m.driver) + 22, m.direction, palette::kHighlight);
@@ -163,6 +165,7 @@ void RodaSabuk::DrawQuestion(Canvas& canvas, const boost::json::object& model) c
 
 void RodaSabuk::DrawExplanation(Canvas& canvas, const boost::json::object& model) const {
   const DriveModel m = DriveModel::FromJson(model);
+  pixels_per_unit = m.unit;
   const auto motion = Drive(m.wheels, m.links, m.driver, m.direction);
   const auto letters = WheelLetters(m);
   DrawMachine(canvas, m);

@@ -92,6 +92,7 @@ DriveModel DriveModel::FromJson(const json::object& model) {
     const auto l = ToInts(v.get_array());
     m.links.push_back({l.at(0), l.at(1), static_cast<LinkKind>(l.at(2))});
   }
+  m.unit = GetInt(model, "unit");
   m.driver = GetInt(model, "driver");
   m.direction = GetInt(model, "direction");
   m.target = GetInt(model, "target");
@@ -110,7 +111,8 @@ json::object DriveModel::ToJson() const {
   for (const Motion& o : options) {
     option_list.emplace_back(FromInts({o.direction, o.turns.num, o.turns.den}));
   }
-  return {{"wheels", std::move(wheel_list)},
+  return {{"unit", unit},
+          {"wheels", std::move(wheel_list)},
           {"links", std::move(link_list)},
           {"driver", driver},
           {"direction", direction},
@@ -203,9 +205,24 @@ Draft RodaSabuk::Make(const Request& request, Random& random) const {
     }
     m.links = ordered;
     if (x <= 1390) {
-      // Centre the machine across the image.
-      const int shift = (1440 - (x + 40)) / 2;
-      for (Wheel& w : m.wheels) w.x += shift;
+      // Enlarge a small machine to fill the figure (room above for the turning arrows, below
+      // for the sizes), then centre it.
+      int min_x = 9999, max_x = 0, min_y = 9999, max_y = 0;
+      for (const Wheel& w : m.wheels) {
+        min_x = std::min(min_x, w.x - w.size * kUnit);
+        max_x = std::max(max_x, w.x + w.size * kUnit);
+        min_y = std::min(min_y, w.y - w.size * kUnit);
+        max_y = std::max(max_y, w.y + w.size * kUnit);
+      }
+      const double grow =
+          std::clamp(std::min(1300.0 / (max_x - min_x), 440.0 / (max_y - min_y)), 1.0, 1.6);
+      m.unit = static_cast<int>(std::lround(kUnit * grow));
+      const double f = 1.0 * m.unit / kUnit;
+      const double cx = (min_x + max_x) / 2.0, cy = (min_y + max_y) / 2.0;
+      for (Wheel& w : m.wheels) {
+        w.x = static_cast<int>(std::lround(720 + (w.x - cx) * f));
+        w.y = static_cast<int>(std::lround(335 + (w.y - cy) * f));
+      }
       break;
     }
   }

@@ -17,6 +17,7 @@ class RodaSabuk : public Family {
 };
 
 struct DriveModel {
+  int unit = 34;  // pixels per unit of wheel size in the drawing
   std::vector<Wheel> wheels;
   std::vector<Link> links;  // in chain order from the driver
   int driver = 0;

@@ -30,7 +30,8 @@ std::vector<Point> NotchTriangle(const Notch& n) {
   const Edge e = SideOf({n.col, n.row}, n.side);
   const Point mid = (e.a + e.b) * 0.5;
   const Point along = (e.b - e.a);
-  return {mid - along * 0.28, mid + e.inward * 0.38, mid + along * 0.28};
+  // Deep and wide enough to read at a third of full size, where the options are judged.
+  return {mid - along * 0.36, mid + e.inward * 0.5, mid + along * 0.36};
 }
 
 // Draws the silhouette centred on `center`, squares of side `cell`, turned `degrees` clockwise.
@@ -64,7 +65,12 @@ void DrawShape(Canvas& canvas, const Silhouette& shape, Point center, double cel
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   for (const Notch& n : shape.notches) {
     std::vector<Point> tri;
-    for (Point p : NotchTriangle(n)) tri.push_back(at(p));
+    // The cut reaches a little past the edge, so no anti-aliased trace of the edge is left
+    // across the notch's mouth.
+    const Edge e = SideOf({n.col, n.row}, n.side);
+    const auto corners = NotchTriangle(n);
+    const Point out = e.inward * -0.06;
+    tri = {at(corners[0] + out), at(corners[1]), at(corners[2] + out)};
     canvas.FillPolygon(tri, fill);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -89,13 +95,14 @@ void DrawShape(Canvas& canvas, const Silhouette& shape, Point center, double cel
   }
 }
 
-double CellFor(const Silhouette& shape, double room) {
+double CellFor(const Silhouette& shape, double room, int degrees = 0) {
   int w = 0, h = 0;
   for (const Square& s : shape.squares) {
     w = std::max(w, s.col + 1);
     h = std::max(h, s.row + 1);
   }
-  // Room for any angle: the diagonal of the bounding box must fit.
+  // Upright shapes use the whole room; at other angles the bounding box's diagonal must fit.
+  if (degrees % 90 == 0) return room / std::max(w, h);
   return room / std::sqrt(1.0 * w * w + h * h);
 }
 
@@ -122,8 +129,8 @@ void SiluetBerlekuk::DrawQuestion(Canvas& canvas, const boost::json::object& mod
   const auto panels = canvas.OptionPanels();
   for (int i = 0; i < 5; ++i) {
     const SilhouetteOption& o = m.options[i];
-    DrawShape(canvas, o.shape, panels[i].Center(), CellFor(o.shape, 200), o.angle, palette::kInk,
-              palette::kInk);
+    DrawShape(canvas, o.shape, panels[i].Center(), CellFor(o.shape, 196, o.angle), o.angle,
+              palette::kInk, palette::kInk);
   }
 }
 
@@ -140,8 +147,8 @@ void SiluetBerlekuk::DrawExplanation(Canvas& canvas, const boost::json::object& 
     canvas.FillRect(box, palette::kPanel, 16);
     canvas.StrokeRect(box, palette::kRule, weight::kThin, 16);
   }
-  DrawShape(canvas, r.shape, given.Center(), CellFor(r.shape, 280), r.angle, palette::kTintGreen,
-            palette::kRight);
+  DrawShape(canvas, r.shape, given.Center(), CellFor(r.shape, 280, r.angle), r.angle,
+            palette::kTintGreen, palette::kRight);
   DrawShape(canvas, m.reference, example.Center(), CellFor(m.reference, 280), 0,
             palette::kTintGreen, palette::kRight);
   canvas.Text("Pola " + OptionLabel(right), {given.Center().x, given.y + given.h + 50},

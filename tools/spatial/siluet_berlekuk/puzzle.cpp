@@ -95,10 +95,10 @@ std::optional<Silhouette> MoveNotch(const Silhouette& shape, Random& random) {
     const Square at = random.Pick(moved.squares);
     notch = {at.col, at.row, random.Below(4)};
     moved = Normalize(moved);
-    if (!NotchesOnOuterEdges(moved) ||
-        std::set(moved.notches.begin(), moved.notches.end()).size() != moved.notches.size()) {
-      continue;
-    }
+    // One notch a square at most: two would run into each other.
+    std::set<std::pair<int, int>> squares;
+    for (const Notch& n : moved.notches) squares.insert({n.col, n.row});
+    if (!NotchesOnOuterEdges(moved) || squares.size() != moved.notches.size()) continue;
     if (!IsTurnOf(shape, moved) && !IsTurnOf(Mirror(shape), moved)) return moved;
   }
   return std::nullopt;

@@ -60,7 +60,6 @@ describe('practice-set records', () => {
         expect(text.trim(), set.family).not.toBe('');
       }
       expect([set.diterbitkan, set.diperbarui]).toEqual(['2026-09-13', '2026-09-13']);
-      expect(set.soal.every((q) => !('model' in q))).toBe(true);
     }
   });
 

@@ -34,6 +34,8 @@ constexpr Option kOptions[] = {
     {"tls-key", "LUMRA_TLS_KEY", "kunci privat TLS (PEM)"},
     {"token-secret-file", "LUMRA_TOKEN_SECRET_FILE",
      "berkas rahasia penandatangan token (bawaan <folder data>/token-secret, dibuat 0600)"},
+    {"media-dir", "LUMRA_MEDIA_DIR",
+     "folder berkas yang dilayani di /media/ (bawaan: folder gambar hasil build)"},
     {"time-zone", "LUMRA_TIME_ZONE", "zona waktu batas hari belajar (bawaan Asia/Jakarta)"},
     {"google-client-id", "LUMRA_GOOGLE_CLIENT_ID",
      "client id Google desktop; kosong = login Google mati"},
@@ -140,7 +142,10 @@ std::filesystem::path default_data_dir(const EnvironmentLookup& env) {
   return std::filesystem::current_path() / "lumra-service-data";
 }
 
+std::filesystem::path default_media_dir() { return LUMRA_DEFAULT_MEDIA_DIR; }
+
 void Settings::resolve_defaults() {
+  if (media_dir.empty()) media_dir = default_media_dir();
   if (database.empty()) database = (data_dir / "lumra.db").string();
   if (token_secret_file.empty()) token_secret_file = data_dir / "token-secret";
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -228,6 +233,8 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
       s.tls_private_key = *value;
     } else if (flag == "token-secret-file") {
       s.token_secret_file = *value;
+    } else if (flag == "media-dir") {
+      s.media_dir = *value;
     } else if (flag == "time-zone") {
       if (!valid_time_zone(*value)) return fail("Zona waktu \"" + *value + "\" tidak dikenal.");
       s.time_zone = *value;

@@ -34,6 +34,8 @@ struct Settings {
   std::filesystem::path tls_certificate;  // empty: a local CA and certificate under <data dir>/tls
   std::filesystem::path tls_private_key;
   std::filesystem::path token_secret_file;  // default <data dir>/token-secret
+  // Served under /media/; by default the folder the build writes the practice images to.
+  std::filesystem::path media_dir;
   std::string time_zone = "Asia/Jakarta";
   GoogleSettings google;
   int bcrypt_cost = 12;
@@ -60,6 +62,7 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 
 EnvironmentLookup process_environment();
 std::filesystem::path default_data_dir(const EnvironmentLookup& env);
+std::filesystem::path default_media_dir();
 
 Result<Invocation> parse_invocation(int argc, const char* const argv[], const EnvironmentLookup& env);
 

@@ -32,6 +32,8 @@ TEST(Settings, DefaultsNeedNothingConfigured) {
   EXPECT_EQ(s.token_secret_file, "/home/ani/.local/share/lumra-service/token-secret");
   EXPECT_TRUE(s.tls_certificate.empty());
   EXPECT_EQ(s.time_zone, "Asia/Jakarta");
+  EXPECT_EQ(s.media_dir, default_media_dir());
+  EXPECT_FALSE(s.media_dir.empty());
   EXPECT_FALSE(s.google.enabled());
   EXPECT_EQ(s.bcrypt_cost, 12);
   EXPECT_GE(s.threads, 1u);
@@ -43,7 +45,8 @@ TEST(Settings, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
                        {"LUMRA_BCRYPT_COST", "8"},
                        {"LUMRA_DATA_DIR", "/srv/lumra"},
                        {"LUMRA_GOOGLE_CLIENT_ID", "abc.apps.googleusercontent.com"},
-                       {"LUMRA_TIME_ZONE", "Asia/Makassar"}});
+                       {"LUMRA_TIME_ZONE", "Asia/Makassar"},
+                       {"LUMRA_MEDIA_DIR", "/srv/lumra-media"}});
   ASSERT_TRUE(parsed) << parsed.error();
   const Settings& s = parsed->settings;
   EXPECT_EQ(s.listen_host, "0.0.0.0");
@@ -53,6 +56,10 @@ TEST(Settings, FlagsWinOverEnvironmentWhichWinsOverDefaults) {
   EXPECT_EQ(s.database, "/srv/lumra/lumra.db");
   EXPECT_TRUE(s.google.enabled());
   EXPECT_EQ(s.time_zone, "Asia/Makassar");
+  EXPECT_EQ(s.media_dir, "/srv/lumra-media");
+  auto flagged = parse({"--media-dir", "/opt/gambar"}, {{"LUMRA_MEDIA_DIR", "/srv/lumra-media"}});
+  ASSERT_TRUE(flagged);
+  EXPECT_EQ(flagged->settings.media_dir, "/opt/gambar");
 }
 
 TEST(Settings, XdgDataHomeNamesTheDefaultFolder) {
@@ -127,7 +134,7 @@ TEST(Settings, HelpDocumentsEverySettingWithItsVariable) {
   EXPECT_EQ(parsed->command, Command::help);
   for (const char* text : {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
                            "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
-                           "--bcrypt-cost", "admin create"}) {
+                           "--bcrypt-cost", "--media-dir", "LUMRA_MEDIA_DIR", "admin create"}) {
     EXPECT_NE(parsed->help_text.find(text), std::string::npos) << text;
   }
 }

@@ -14,6 +14,8 @@ packages=(
   # the scale-out backend and its balancer: tests start their own PostgreSQL; tools/ starts both
   postgresql nginx-light
   libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev tesseract-ocr tesseract-ocr-ind
+  # the spatial practice images: cairo, FreeType and the font they are drawn with
+  libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
   # fonts the content needs: Japanese (kana, kanji, furigana) and the emoji of the quest panels
   fonts-noto-cjk fonts-noto-color-emoji
   # tests and benchmarks

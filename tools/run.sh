@@ -14,7 +14,8 @@ fi
 
 bash "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMRA_WITH_TESTS=OFF -DLUMRA_WERROR=OFF
-cmake --build "$build" -j "$(nproc)" --target lumra-service
+# The service serves the practice images the build draws into "$build/media".
+cmake --build "$build" -j "$(nproc)" --target lumra-service spatial_media
 
 service_pid=""
 stop_service() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null; true; }

@@ -27,6 +27,21 @@ function katexWoff2Only(): Plugin {
   };
 }
 
+// The practice-set records carry each puzzle's model for the generator's answer checks; the
+// pages never read it, so it stays out of the bundle.
+function practiceRecordsWithoutModels(): Plugin {
+  return {
+    name: 'lumra-practice-records-without-models',
+    enforce: 'pre',
+    transform(code, id) {
+      if (!/practice-sets\/data\/[a-z_]+\.json$/.test(id.split('?')[0])) return null;
+      const record = JSON.parse(code) as { soal: { model?: unknown }[] };
+      for (const question of record.soal) delete question.model;
+      return JSON.stringify(record);
+    },
+  };
+}
+
 // Prints the script bundle's size as shipped: uncompressed and Brotli-compressed
 // (the executable stores every asset Brotli-compressed).
 function bundleSizeReport(): Plugin {
@@ -52,7 +67,7 @@ export default defineConfig(({ mode }) => {
   const settings = readBuildSettings(process.env, mode);
   return {
     base: '/',
-    plugins: [react(), katexWoff2Only(), startPagePolicy(settings.apiBase), bundleSizeReport()],
+    plugins: [react(), katexWoff2Only(), practiceRecordsWithoutModels(), startPagePolicy(settings.apiBase), bundleSizeReport()],
     define: {
       __LUMRA_API_BASE__: JSON.stringify(settings.apiBase),
       __LUMRA_GOOGLE_CLIENT_ID__: JSON.stringify(settings.googleClientId),

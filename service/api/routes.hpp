@@ -19,6 +19,7 @@ void add_catalog_routes(server::Router& router, Services& services);
 void add_subject_routes(server::Router& router, Services& services);
 void add_study_routes(server::Router& router, Services& services);
 void add_admin_qa_routes(server::Router& router, Services& services);
+void add_media_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
@@ -29,7 +30,8 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_subject_routes(router, services);
   add_study_routes(router, services);
   add_admin_qa_routes(router, services);
-  // Still to come: collections, drafting, versus and /media/.
+  add_media_routes(router, services);
+  // Still to come: collections, drafting and versus.
 }
 
 }  // namespace lumra::service::api

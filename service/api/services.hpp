@@ -10,6 +10,7 @@
 #include "service/auth/sign_in_throttle.hpp"
 #include "service/clock.hpp"
 #include "service/learning/learning.hpp"
+#include "service/media/media_library.hpp"
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
 #include "service/storage/user_repository.hpp"
@@ -47,6 +48,8 @@ struct Services {
   auth::GoogleSignIn google;
   account::AccountDeletion deletion;
   learning::Learning learning{database, clock, settings.time_zone};
+  // Indexed once at start: images generated later are seen after a restart.
+  media::MediaLibrary media{settings.media_dir};
 };
 
 }  // namespace lumra::service::api

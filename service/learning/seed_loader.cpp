@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <deque>
+#include <optional>
 #include <set>
 
 namespace lumra::service::learning {
@@ -49,7 +51,10 @@ class Loader {
  public:
   explicit Loader(storage::Database& db) : db_(db) {}
 
-  void subject_file(const json::object& file, int version, const std::string& name) {
+  // Keeps the file: cards that the database numbers are written only after every card that
+  // brings its own id (see finish()).
+  void subject_file(json::value parsed, int version, const std::string& name) {
+    const json::object& file = files_.emplace_back(std::move(parsed)).as_object();
     if (integer_of(file, "version", name) != version) malformed(name, "version differs from index.json");
     const auto* subject_value = file.if_contains("subject");
     if (!subject_value || !subject_value->is_object()) malformed(name, "missing subject");
@@ -67,6 +72,12 @@ class Loader {
       if (!topic_value.is_object()) malformed(name, "topic is not an object");
       topic(topic_value.as_object(), subject_id);
     }
+  }
+
+  // The database numbers a new card one past the highest id it holds. Were such cards written
+  // in between, one could take an id that a card later in the files brings as its own.
+  void finish() {
+    for (const auto& [card_json, topic_id] : numbered_later_) card(*card_json, topic_id);
   }
 
   // Whatever this version no longer holds is retired, not deleted.
@@ -95,7 +106,11 @@ class Loader {
     if (!topics_.insert(key).second) malformed(key, "topic key repeated");
     for (const auto& card_value : array_of(topic, "cards", key)) {
       if (!card_value.is_object()) malformed(key, "card is not an object");
-      card(card_value.as_object(), topic_id);
+      if (card_value.as_object().contains("id")) {
+        card(card_value.as_object(), topic_id);
+      } else {
+        numbered_later_.emplace_back(&card_value.as_object(), topic_id);
+      }
     }
   }
 
@@ -105,17 +120,27 @@ class Loader {
     if (difficulty < 1 || difficulty > 5) malformed(key, "difficulty outside 1..5");
     std::string explanation = text_of(card, "explanation", key);
     if (explanation.empty()) malformed(key, "empty explanation");
+    // A card may bring its own id: the practice articles name those questions by it, so it
+    // must be the same in every database. Otherwise the database numbers the card.
+    std::optional<std::int64_t> given_id;
+    if (card.contains("id")) {
+      given_id = integer_of(card, "id", key);
+      if (*given_id <= 0) malformed(key, "id must be positive");
+    }
     std::int64_t card_id = upsert_id(
-        "INSERT INTO cards (topic_id, key, type, difficulty, family, position, stem, question_image, explanation, "
-        "explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET "
-        "topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
+        "INSERT INTO cards (id, topic_id, key, type, difficulty, family, position, stem, question_image, "
+        "explanation, explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) "
+        "DO UPDATE SET topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
         "family = excluded.family, position = excluded.position, stem = excluded.stem, "
         "question_image = excluded.question_image, explanation = excluded.explanation, "
         "explanation_image = excluded.explanation_image, retired = 0",
         "SELECT id FROM cards WHERE key = ?", key,
-        {topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
+        {storage::nullable(given_id), topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
          integer_of(card, "position", key), text_of(card, "stem", key), optional_text(card, "question_image", key),
          explanation, optional_text(card, "explanation_image", key)});
+    if (given_id && card_id != *given_id) {
+      malformed(key, "stored under id " + std::to_string(card_id) + ", not the id the seed gives");
+    }
     if (!cards_.insert(key).second) malformed(key, "card key repeated");
 
     const auto& options = array_of(card, "options", key);
@@ -155,6 +180,8 @@ class Loader {
   }
 
   storage::Database& db_;
+  std::deque<json::value> files_;  // stable addresses for numbered_later_
+  std::vector<std::pair<const json::object*, std::int64_t>> numbered_later_;
   std::set<std::string> subjects_, topics_, cards_;
 };
 
@@ -199,8 +226,9 @@ SeedResult load_seed(storage::Database& database, const std::vector<SeedVersion>
         malformed(name, error.what());
       }
       if (!file.is_object()) malformed(name, "not an object");
-      loader.subject_file(file.as_object(), seed.version, name);
+      loader.subject_file(std::move(file), seed.version, name);
     }
+    loader.finish();
     loader.retire_missing();
     database.execute("INSERT INTO seed_versions (version, applied_at) VALUES (?, ?)",
                      {std::int64_t{seed.version}, clock.unix_now()});

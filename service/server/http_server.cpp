@@ -26,11 +26,21 @@ constexpr std::chrono::seconds kEvictableIdle{2};
 
 http::response<http::string_body> to_response(const Reply& reply, unsigned version, bool keep_alive) {
   http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
-  response.set(http::field::content_type, "application/json; charset=utf-8");
-  response.set(http::field::cache_control, "no-store");
+  response.set(http::field::content_type,
+               reply.file_body ? reply.file_type : "application/json; charset=utf-8");
   response.set("X-Content-Type-Options", "nosniff");
-  for (const auto& [name, value] : reply.headers) response.insert(name, value);
-  response.body() = reply.body();
+  bool own_caching = false;
+  for (const auto& [name, value] : reply.headers) {
+    own_caching = own_caching || beast::iequals(name, "Cache-Control");
+    response.insert(name, value);
+  }
+  // Answers are personal unless the handler says otherwise (the media do).
+  if (!own_caching) response.set(http::field::cache_control, "no-store");
+  if (reply.file_body) {
+    response.body() = *reply.file_body;
+  } else if (reply.status != 304) {
+    response.body() = reply.body();
+  }
   response.keep_alive(keep_alive);
   response.prepare_payload();
   return response;

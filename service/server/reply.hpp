@@ -1,9 +1,11 @@
 // What a handler answers: the service's JSON envelope (`success`, `data`, `message`)
 // plus the status and any extra headers. Refusals put a machine-readable `code` in `data`.
+// Files (the media) are the one exception: they go out as they are, with their own type.
 #pragma once
 
 #include <boost/json.hpp>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ struct Reply {
   boost::json::value data;  // null when there is no payload
   std::string message;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Set for a file: its bytes and type replace the envelope.
+  std::optional<std::string> file_body;
+  std::string file_type;
 
   static Reply ok(boost::json::value data, std::string message = {}, unsigned status = 200) {
     Reply reply;
@@ -31,6 +36,13 @@ struct Reply {
     reply.success = false;
     reply.data = boost::json::object{{"code", std::move(code)}};
     reply.message = std::move(message);
+    return reply;
+  }
+
+  static Reply file(std::string bytes, std::string content_type) {
+    Reply reply;
+    reply.file_body = std::move(bytes);
+    reply.file_type = std::move(content_type);
     return reply;
   }
 

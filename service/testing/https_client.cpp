@@ -109,6 +109,8 @@ HttpResult HttpsClient::send(const std::string& method, const std::string& path,
   HttpResult result;
   std::string url = base_ + path;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // Send the path as written, dot segments included, so tests can try what an attacker would.
+  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file_.c_str());
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);

@@ -4,7 +4,7 @@ import { buildBahasaJepang } from './subjects/bahasa-jepang.mjs';
 import { buildBahasaInggris } from './subjects/bahasa-inggris.mjs';
 import { buildMatematika } from './subjects/matematika.mjs';
 
-export const SEED_VERSION = 1;
+export const SEED_VERSION = 2;
 
 const BUILDERS = [buildPsikotes, buildBahasaJepang, buildBahasaInggris, buildMatematika];
 

@@ -58,6 +58,21 @@ export async function openLiveInterface({ distDir, shotDir, relay }) {
       return { error: error.message };
     }
   });
+  // Pictures load straight from the page's API origin (the frame rewrites `/media/…` to it);
+  // the service behind the relay answers them.
+  const pageOrigin = new URL(relay.pageApiBase).origin;
+  await context.route(
+    (url) => url.origin === pageOrigin && /^\/(api\/v1\/)?media\//.test(url.pathname),
+    async (route) => {
+      const wanted = new URL(route.request().url());
+      const sent = await route.request().allHeaders();
+      const validators = Object.fromEntries(
+        Object.entries(sent).filter(([name]) => ['if-none-match', 'if-modified-since'].includes(name)),
+      );
+      const answer = await relay.media(wanted.pathname, validators);
+      await route.fulfill(answer);
+    },
+  );
   await context.addInitScript(installBridge);
   await context.addInitScript(recordPolicyViolations);
 

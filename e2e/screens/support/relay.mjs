@@ -61,6 +61,30 @@ export class ServiceRelay {
     return { status: answer.response.statusCode, headers: replyHeaders, body: [...bytes] };
   }
 
+  /**
+   * A media file from the service, fetched the way the browser would fetch it from the page's
+   * API origin: the frame points `/media/…` addresses there, and the test answers them from here.
+   */
+  async media(path, headers = {}) {
+    const target = new URL(new URL(this.serviceApiBase).origin + path);
+    const answer = await new Promise((resolve, reject) => {
+      const call = request(target, { method: 'GET', headers, ca: this.ca }, (response) => {
+        const chunks = [];
+        response.on('data', (chunk) => chunks.push(chunk));
+        response.on('end', () => resolve({ response, bytes: Buffer.concat(chunks) }));
+        response.on('error', reject);
+      });
+      call.on('error', reject);
+      call.end();
+    });
+    this.seen.push({ method: 'GET', path, status: answer.response.statusCode });
+    const replyHeaders = {};
+    for (const [name, value] of Object.entries(answer.response.headers)) {
+      replyHeaders[name] = Array.isArray(value) ? value.join(', ') : String(value);
+    }
+    return { status: answer.response.statusCode, headers: replyHeaders, body: answer.bytes };
+  }
+
   takeCookie(lines) {
     for (const line of lines) {
       const [pair, ...attributes] = line.split(';');

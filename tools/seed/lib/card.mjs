@@ -67,7 +67,9 @@ export function makeTopic({ key, name, description, study_mode, position, cards 
     position,
     cards: interleave(keyed).map((card, i) => {
       const { key: cardKey, ...rest } = card;
-      return { key: cardKey, type: rest.type, difficulty: rest.difficulty, family: rest.family, position: i + 1, ...rest };
+      // A card with its own id keeps it right after its key.
+      const id = rest.id === undefined ? {} : { id: rest.id };
+      return { key: cardKey, ...id, type: rest.type, difficulty: rest.difficulty, family: rest.family, position: i + 1, ...rest };
     }),
   };
 }

@@ -4,6 +4,7 @@ import { logikaCards } from '../generators/logika.mjs';
 import { spasialCards } from '../generators/spasial.mjs';
 import { VERBAL } from '../data/psikotes-verbal.mjs';
 import { SPATIAL_LETTERS } from '../data/psikotes-spasial.mjs';
+import { practiceCards } from '../lib/practice-sets.mjs';
 
 const QUESTION = {
   sinonim: (word) => `Sinonim (persamaan kata) dari <b>${word}</b> adalah …`,
@@ -56,9 +57,10 @@ export const buildPsikotes = () =>
       {
         key: 'psikotes-spasial',
         name: 'Psikotes Spasial',
-        description: 'Jaring-jaring kubus, dadu, arah putaran, bayangan cermin, dan rotasi bentuk.',
+        description: 'Jaring-jaring kubus, dadu, arah putaran, bayangan cermin, rotasi bentuk, dan soal bergambar.',
         study_mode: 'latihan',
         questions: (rng) => [...spasialCards(rng), ...letterCards()],
+        cards: practiceCards,
       },
     ],
   );

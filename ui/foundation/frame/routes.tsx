@@ -35,11 +35,14 @@ const infoPages = () => import('../../content/pages/infoPages');
 const AboutPage = lazy(() => infoPages().then((m) => ({ default: m.AboutPage })));
 const PrivacyPage = lazy(() => infoPages().then((m) => ({ default: m.PrivacyPage })));
 const TermsPage = lazy(() => infoPages().then((m) => ({ default: m.TermsPage })));
+// The practice sets carry their forty questions each: a chunk of their own, read only there.
+const PracticeSetArticle = lazy(() =>
+  import('../../content/practice-sets/PracticeSetPage').then((m) => ({ default: m.PracticeSetPage })),
+);
 
 const Collections = ComingSoonPage;
 const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
-const PracticeSetArticle = ComingSoonPage;
 
 export const appRoutes = (
   <Route path="/" element={<DesktopLayout />}>

@@ -284,6 +284,7 @@ int main(int argc, char** argv) {
   std::printf("  p99 of first reviews %.2f ms, of the others %.2f ms\n", percentile(first, 0.99),
               percentile(rest, 0.99));
 
+  std::printf("RUN %s\n", run.c_str());
   std::printf("RESULT %s %.0f %.2f\n", setup->label.c_str(), rate, p99);
 
   if (setup->local) {

@@ -77,6 +77,7 @@ class Loader {
   // The database numbers a new card one past the highest id it holds. Were such cards written
   // in between, one could take an id that a card later in the files brings as its own.
   void finish() {
+    db_.number_after_highest_id("cards");
     for (const auto& [card_json, topic_id] : numbered_later_) card(*card_json, topic_id);
   }
 
@@ -127,17 +128,28 @@ class Loader {
       given_id = integer_of(card, "id", key);
       if (*given_id <= 0) malformed(key, "id must be positive");
     }
+    // Without an id of its own the column is left out, so the database numbers the card (an
+    // explicit NULL would be refused by an identity column).
+    const std::string columns = given_id ? "id, " : "";
+    const std::string placeholders = given_id ? "?, " : "";
+    std::vector<storage::Value> values;
+    if (given_id) values.emplace_back(*given_id);
+    for (auto& value : std::vector<storage::Value>{
+             topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
+             integer_of(card, "position", key), text_of(card, "stem", key), optional_text(card, "question_image", key),
+             explanation, optional_text(card, "explanation_image", key)}) {
+      values.push_back(std::move(value));
+    }
     std::int64_t card_id = upsert_id(
-        "INSERT INTO cards (id, topic_id, key, type, difficulty, family, position, stem, question_image, "
-        "explanation, explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) "
-        "DO UPDATE SET topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
-        "family = excluded.family, position = excluded.position, stem = excluded.stem, "
-        "question_image = excluded.question_image, explanation = excluded.explanation, "
-        "explanation_image = excluded.explanation_image, retired = 0",
-        "SELECT id FROM cards WHERE key = ?", key,
-        {storage::nullable(given_id), topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
-         integer_of(card, "position", key), text_of(card, "stem", key), optional_text(card, "question_image", key),
-         explanation, optional_text(card, "explanation_image", key)});
+        "INSERT INTO cards (" + columns +
+            "topic_id, key, type, difficulty, family, position, stem, question_image, explanation, "
+            "explanation_image, retired) VALUES (" +
+            placeholders +
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET topic_id = excluded.topic_id, "
+            "type = excluded.type, difficulty = excluded.difficulty, family = excluded.family, "
+            "position = excluded.position, stem = excluded.stem, question_image = excluded.question_image, "
+            "explanation = excluded.explanation, explanation_image = excluded.explanation_image, retired = 0",
+        "SELECT id FROM cards WHERE key = ?", key, values);
     if (given_id && card_id != *given_id) {
       malformed(key, "stored under id " + std::to_string(card_id) + ", not the id the seed gives");
     }

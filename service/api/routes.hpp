@@ -19,6 +19,8 @@ void add_catalog_routes(server::Router& router, Services& services);
 void add_subject_routes(server::Router& router, Services& services);
 void add_study_routes(server::Router& router, Services& services);
 void add_admin_qa_routes(server::Router& router, Services& services);
+void add_collection_routes(server::Router& router, Services& services);
+void add_offer_review_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
@@ -29,7 +31,9 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_subject_routes(router, services);
   add_study_routes(router, services);
   add_admin_qa_routes(router, services);
-  // Still to come: collections, drafting, versus and /media/.
+  add_collection_routes(router, services);
+  add_offer_review_routes(router, services);
+  // Still to come: drafting, versus and /media/.
 }
 
 }  // namespace lumra::service::api

@@ -9,6 +9,8 @@
 #include "service/auth/sessions.hpp"
 #include "service/auth/sign_in_throttle.hpp"
 #include "service/clock.hpp"
+#include "service/collections/collections.hpp"
+#include "service/collections/offers.hpp"
 #include "service/learning/learning.hpp"
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
@@ -47,6 +49,8 @@ struct Services {
   auth::GoogleSignIn google;
   account::AccountDeletion deletion;
   learning::Learning learning{database, clock, settings.time_zone};
+  collections::Collections collections{database, clock};
+  collections::Offers offers{database, clock, collections};
 };
 
 }  // namespace lumra::service::api

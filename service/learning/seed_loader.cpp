@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace lumra::service::learning {
@@ -148,8 +149,13 @@ class Loader {
   }
 
   void retire(const std::string& table, const std::set<std::string>& kept) {
-    // Table names are fixed above; only keys come from the data, and they are bound.
-    for (const auto& row : db_.query("SELECT id, key FROM " + table + " WHERE retired = 0")) {
+    // Only what a seed brought in: learners' collections, their questions and the approved
+    // copies of offers are the service's own rows.
+    static const std::map<std::string, std::string> seeded = {
+        {"subjects", "personal = 0"}, {"topics", "owner_id IS NULL"}, {"cards", "origin = 'seed'"}};
+    // Table names and conditions are fixed above; only keys come from the data, and they are bound.
+    for (const auto& row :
+         db_.query("SELECT id, key FROM " + table + " WHERE retired = 0 AND " + seeded.at(table))) {
       if (!kept.count(row.text(1))) db_.execute("UPDATE " + table + " SET retired = 1 WHERE id = ?", {row.integer(0)});
     }
   }

@@ -20,6 +20,8 @@ const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then
 const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
 const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));
 const ArticleIndex = lazy(() => import('../../content/articles/ArticleIndexPage').then((m) => ({ default: m.ArticleIndexPage })));
+const Collections = lazy(() => import('../../learning/collections/CollectionsPage').then((m) => ({ default: m.CollectionsPage })));
+const Collection = lazy(() => import('../../learning/collections/CollectionPage').then((m) => ({ default: m.CollectionPage })));
 const GuideArticle = lazy(() => import('../../content/articles/GuidePage').then((m) => ({ default: m.GuidePage })));
 
 // The subject pages and the information pages are two content areas, each loaded as a whole.
@@ -36,8 +38,6 @@ const AboutPage = lazy(() => infoPages().then((m) => ({ default: m.AboutPage }))
 const PrivacyPage = lazy(() => infoPages().then((m) => ({ default: m.PrivacyPage })));
 const TermsPage = lazy(() => infoPages().then((m) => ({ default: m.TermsPage })));
 
-const Collections = ComingSoonPage;
-const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
 const PracticeSetArticle = ComingSoonPage;
 

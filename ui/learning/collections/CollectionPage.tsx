@@ -226,10 +226,10 @@ export function CollectionPage() {
           </div>
         ) : (
           <form className="rename-form" onSubmit={saveName}>
-            <label className="field">
-              <span>Nama koleksi</span>
-              <input value={renameText} onChange={(event) => setRenameText(event.target.value)} required maxLength={80} />
-            </label>
+            <div className="field">
+              <label htmlFor="koleksi-nama">Nama koleksi</label>
+              <input id="koleksi-nama" value={renameText} onChange={(event) => setRenameText(event.target.value)} required maxLength={80} />
+            </div>
             <button type="submit" className="primary" disabled={renaming}>Simpan</button>
             <button type="button" onClick={() => setRenameText(null)} disabled={renaming}>Batal</button>
           </form>

@@ -102,11 +102,11 @@ export function CollectionsPage() {
           </p>
         ) : (
           <form className="collection-form" onSubmit={(event) => void create(event)}>
-            <label className="field">
-              <span>Nama koleksi</span>
-              <input value={name} onChange={(event) => setName(event.target.value)} required maxLength={80}
+            <div className="field">
+              <label htmlFor="koleksi-baru-nama">Nama koleksi</label>
+              <input id="koleksi-baru-nama" value={name} onChange={(event) => setName(event.target.value)} required maxLength={80}
                 placeholder="Contoh: Kosakata Bab 3" />
-            </label>
+            </div>
             <fieldset className="mode-choice">
               <legend>Cara belajar</legend>
               {MODES.map((choice) => (

@@ -30,17 +30,17 @@ export function OfferForm({ topics, sending, error, onSend, onCancel }: Props) {
 
   return (
     <form className="offer-form panel" onSubmit={submit} aria-label="Ajukan ke bank soal">
-      <label className="field">
-        <span>Ajukan ke topik</span>
-        <select value={values.topicId ?? ''} onChange={(event) => setValues({ ...values, topicId: Number(event.target.value) })}>
+      <div className="field">
+        <label htmlFor={`${id}-topic`}>Ajukan ke topik</label>
+        <select id={`${id}-topic`} value={values.topicId ?? ''} onChange={(event) => setValues({ ...values, topicId: Number(event.target.value) })}>
           {topics.map((topic) => <option key={topic.id} value={topic.id}>{topic.name}</option>)}
         </select>
-      </label>
-      <label className="field">
-        <span>Sumber soal (opsional)</span>
-        <input value={values.catatan} onChange={(event) => setValues({ ...values, catatan: event.target.value })}
+      </div>
+      <div className="field">
+        <label htmlFor={`${id}-source`}>Sumber soal (opsional)</label>
+        <input id={`${id}-source`} value={values.catatan} onChange={(event) => setValues({ ...values, catatan: event.target.value })}
           maxLength={500} placeholder="Contoh: buatan sendiri dari materi kuliah" />
-      </label>
+      </div>
       <label className="statement" htmlFor={`${id}-statement`}>
         <input id={`${id}-statement`} type="checkbox" checked={values.statement}
           onChange={(event) => setValues({ ...values, statement: event.target.checked })} />

@@ -37,11 +37,11 @@ export function QuestionForm({ mode, values, saving, error, onChange, onSave, on
 
   return (
     <form className="question-form panel" onSubmit={submit} aria-label="Formulir soal">
-      <label className="field">
-        <span>{memorise ? 'Pertanyaan (sisi depan kartu)' : 'Soal'}</span>
-        <textarea value={values.stem} onChange={(event) => set({ stem: event.target.value })} required maxLength={2000}
+      <div className="field">
+        <label htmlFor={`${id}-stem`}>{memorise ? 'Pertanyaan (sisi depan kartu)' : 'Soal'}</label>
+        <textarea id={`${id}-stem`} value={values.stem} onChange={(event) => set({ stem: event.target.value })} required maxLength={2000}
           rows={3} placeholder={memorise ? 'Contoh: Apa arti 猫 (neko)?' : 'Tulis soalnya di sini'} />
-      </label>
+      </div>
       <fieldset className="question-options">
         <legend>Pilihan jawaban — pilih satu yang benar</legend>
         {memorise && (
@@ -60,17 +60,17 @@ export function QuestionForm({ mode, values, saving, error, onChange, onSave, on
           </div>
         ))}
       </fieldset>
-      <label className="field">
-        <span>Pembahasan</span>
-        <textarea value={values.explanation} onChange={(event) => set({ explanation: event.target.value })} required
+      <div className="field">
+        <label htmlFor={`${id}-explanation`}>Pembahasan</label>
+        <textarea id={`${id}-explanation`} value={values.explanation} onChange={(event) => set({ explanation: event.target.value })} required
           maxLength={3000} rows={3} placeholder="Jelaskan mengapa jawabannya benar" />
-      </label>
-      <label className="field">
-        <span>Tingkat kesulitan</span>
-        <select value={values.difficulty} onChange={(event) => set({ difficulty: Number(event.target.value) })}>
+      </div>
+      <div className="field">
+        <label htmlFor={`${id}-difficulty`}>Tingkat kesulitan</label>
+        <select id={`${id}-difficulty`} value={values.difficulty} onChange={(event) => set({ difficulty: Number(event.target.value) })}>
           {DIFFICULTIES.map(([value, text]) => <option key={value} value={value}>{text}</option>)}
         </select>
-      </label>
+      </div>
       {!memorise && (
         <div className="field">
           <label htmlFor={`${id}-family`}>Jenis soal</label>

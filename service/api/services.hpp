@@ -49,7 +49,7 @@ struct Services {
   auth::GoogleSignIn google;
   account::AccountDeletion deletion;
   learning::Learning learning{database, clock, settings.time_zone};
-  collections::Collections collections{database, clock};
+  collections::Collections collections{database};
   collections::Offers offers{database, clock, collections};
 };
 

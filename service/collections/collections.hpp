@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "service/clock.hpp"
 #include "service/collections/question.hpp"
 #include "service/storage/database.hpp"
 
@@ -69,7 +68,7 @@ struct OwnedCard {
 
 class Collections {
  public:
-  Collections(storage::Database& database, const Clock& clock) : db_(database), clock_(clock) {}
+  explicit Collections(storage::Database& database) : db_(database) {}
 
   std::vector<CollectionSummary> list(std::int64_t user_id);
   // Throws learning::Refusal at the limit or for a bad name or mode; returns the new id.
@@ -91,7 +90,6 @@ class Collections {
   std::optional<std::string> mode_of(std::int64_t user_id, std::int64_t collection_id);
 
   storage::Database& db_;
-  const Clock& clock_;
 };
 
 // Inserts a card with its five options into a topic and returns its id; for the offers'

@@ -20,6 +20,8 @@ void add_subject_routes(server::Router& router, Services& services);
 void add_study_routes(server::Router& router, Services& services);
 void add_admin_qa_routes(server::Router& router, Services& services);
 void add_media_routes(server::Router& router, Services& services);
+void add_collection_routes(server::Router& router, Services& services);
+void add_offer_review_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
@@ -31,7 +33,9 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_study_routes(router, services);
   add_admin_qa_routes(router, services);
   add_media_routes(router, services);
-  // Still to come: collections, drafting and versus.
+  add_collection_routes(router, services);
+  add_offer_review_routes(router, services);
+  // Still to come: drafting and versus.
 }
 
 }  // namespace lumra::service::api

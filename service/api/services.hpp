@@ -9,6 +9,8 @@
 #include "service/auth/sessions.hpp"
 #include "service/auth/sign_in_throttle.hpp"
 #include "service/clock.hpp"
+#include "service/collections/collections.hpp"
+#include "service/collections/offers.hpp"
 #include "service/learning/learning.hpp"
 #include "service/media/media_library.hpp"
 #include "service/settings.hpp"
@@ -50,6 +52,8 @@ struct Services {
   learning::Learning learning{database, clock, settings.time_zone};
   // Indexed once at start: images generated later are seen after a restart.
   media::MediaLibrary media{settings.media_dir};
+  collections::Collections collections{database};
+  collections::Offers offers{database, clock, collections};
 };
 
 }  // namespace lumra::service::api

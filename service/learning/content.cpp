@@ -16,7 +16,8 @@ Topic topic_from(const storage::Row& row) {
 std::vector<Subject> Content::subjects() {
   std::vector<Subject> out;
   for (const auto& row :
-       db_.query("SELECT id, name, description, study_mode FROM subjects WHERE retired = 0 ORDER BY position, id")) {
+       db_.query("SELECT id, name, description, study_mode FROM subjects WHERE retired = 0 AND personal = 0 "
+                 "ORDER BY position, id")) {
     out.push_back(subject_from(row));
   }
   return out;
@@ -31,10 +32,25 @@ std::optional<Subject> Content::subject(std::int64_t id) {
 std::optional<Topic> Content::topic(std::int64_t id) {
   auto row = db_.query_one(
       "SELECT t.id, t.subject_id, t.name, t.description, t.study_mode, t.position FROM topics t "
-      "JOIN subjects s ON s.id = t.subject_id WHERE t.id = ? AND t.retired = 0 AND s.retired = 0",
+      "JOIN subjects s ON s.id = t.subject_id WHERE t.id = ? AND t.retired = 0 AND s.retired = 0 "
+      "AND t.owner_id IS NULL",
       {id});
   if (!row) return std::nullopt;
   return topic_from(*row);
+}
+
+std::optional<Topic> Content::topic_for(std::int64_t user_id, std::int64_t id) {
+  auto row = db_.query_one(
+      "SELECT t.id, t.subject_id, t.name, t.description, t.study_mode, t.position FROM topics t "
+      "JOIN subjects s ON s.id = t.subject_id WHERE t.id = ? AND t.retired = 0 AND s.retired = 0 "
+      "AND (t.owner_id IS NULL OR t.owner_id = ?)",
+      {id, user_id});
+  if (!row) return std::nullopt;
+  return topic_from(*row);
+}
+
+bool Content::is_collection(std::int64_t topic_id) {
+  return db_.query_one("SELECT 1 FROM topics WHERE id = ? AND owner_id IS NOT NULL", {topic_id}).has_value();
 }
 
 std::vector<TopicCounts> Content::topics_with_counts(std::int64_t user_id, std::int64_t subject_id,
@@ -48,7 +64,7 @@ std::vector<TopicCounts> Content::topics_with_counts(std::int64_t user_id, std::
       "COALESCE(SUM(CASE WHEN p.due_at <= ? THEN 1 ELSE 0 END), 0) "
       "FROM topics t LEFT JOIN cards c ON c.topic_id = t.id AND c.retired = 0 "
       "LEFT JOIN card_progress p ON p.card_id = c.id AND p.user_id = ? "
-      "WHERE t.subject_id = ? AND t.retired = 0 GROUP BY t.id ORDER BY t.position, t.id",
+      "WHERE t.subject_id = ? AND t.retired = 0 AND t.owner_id IS NULL GROUP BY t.id ORDER BY t.position, t.id",
       {kMasteredIntervalDays, kMasteredIntervalDays, now, user_id, subject_id});
   std::vector<TopicCounts> out;
   for (const auto& row : rows) {

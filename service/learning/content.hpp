@@ -49,7 +49,11 @@ class Content {
 
   std::vector<Subject> subjects();
   std::optional<Subject> subject(std::int64_t id);
+  // A topic of the bank; learners' collections are not among them.
   std::optional<Topic> topic(std::int64_t id);
+  // A topic of the bank or one of the learner's own collections.
+  std::optional<Topic> topic_for(std::int64_t user_id, std::int64_t id);
+  bool is_collection(std::int64_t topic_id);
   std::vector<TopicCounts> topics_with_counts(std::int64_t user_id, std::int64_t subject_id, std::int64_t now);
   std::optional<Answer> answer(std::int64_t card_id);
 

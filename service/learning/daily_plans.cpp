@@ -113,7 +113,7 @@ namespace lumra::service::learning {
 Availability DailyPlans::available(std::int64_t user_id, std::int64_t subject_id, std::int64_t due_before) {
   auto fresh = db_.query_one(
       "SELECT COUNT(*) FROM cards c JOIN topics t ON t.id = c.topic_id WHERE t.subject_id = ? AND c.retired = 0 "
-      "AND t.retired = 0 AND NOT EXISTS (SELECT 1 FROM card_progress p WHERE p.user_id = ? AND p.card_id = c.id)",
+      "AND t.retired = 0 AND t.owner_id IS NULL AND NOT EXISTS (SELECT 1 FROM card_progress p WHERE p.user_id = ? AND p.card_id = c.id)",
       {subject_id, user_id});
   auto due = db_.query_one(
       "SELECT COUNT(*) FROM card_progress p JOIN cards c ON c.id = p.card_id JOIN topics t ON t.id = c.topic_id "

@@ -17,7 +17,7 @@ DashboardView Dashboard::view(std::int64_t user_id) {
            "(SELECT COUNT(*) FROM card_progress p JOIN cards c ON c.id = p.card_id JOIN topics t ON t.id = c.topic_id "
            " WHERE p.user_id = ? AND p.subject_id = s.id AND p.due_at <= ? AND c.retired = 0 AND t.retired = 0), "
            "(SELECT COALESCE(SUM(r.xp_earned), 0) FROM reviews r WHERE r.user_id = ? AND r.subject_id = s.id) "
-           "FROM subjects s WHERE s.retired = 0 ORDER BY s.position, s.id",
+           "FROM subjects s WHERE s.retired = 0 AND s.personal = 0 ORDER BY s.position, s.id",
            {user_id, now, user_id})) {
     view.subjects.push_back({{row.integer(0), row.text(1), row.text(2), row.text(3)}, row.integer(4), row.integer(5)});
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -185,8 +186,13 @@ class Loader {
   }
 
   void retire(const std::string& table, const std::set<std::string>& kept) {
-    // Table names are fixed above; only keys come from the data, and they are bound.
-    for (const auto& row : db_.query("SELECT id, key FROM " + table + " WHERE retired = 0")) {
+    // Only what a seed brought in: learners' collections, their questions and the approved
+    // copies of offers are the service's own rows.
+    static const std::map<std::string, std::string> seeded = {
+        {"subjects", "personal = 0"}, {"topics", "owner_id IS NULL"}, {"cards", "origin = 'seed'"}};
+    // Table names and conditions are fixed above; only keys come from the data, and they are bound.
+    for (const auto& row :
+         db_.query("SELECT id, key FROM " + table + " WHERE retired = 0 AND " + seeded.at(table))) {
       if (!kept.count(row.text(1))) db_.execute("UPDATE " + table + " SET retired = 1 WHERE id = ?", {row.integer(0)});
     }
   }

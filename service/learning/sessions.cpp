@@ -10,10 +10,12 @@ namespace lumra::service::learning {
 
 StartedSession StudySessions::start_topic(std::int64_t user_id, std::int64_t subject_id, std::int64_t topic_id) {
   if (!content_.subject(subject_id)) throw subject_not_found();
-  auto topic = content_.topic(topic_id);
+  auto topic = content_.topic_for(user_id, topic_id);
   if (!topic || topic->subject_id != subject_id) throw topic_not_found();
   std::int64_t now = calendar_.now();
-  std::int64_t allowance = plans_.today(user_id, subject_id).new_allowance();
+  // A learner's own collection is studied whole: the day's plan limits only the bank.
+  std::int64_t allowance = content_.is_collection(topic_id) ? static_cast<std::int64_t>(kSessionCards)
+                                                            : plans_.today(user_id, subject_id).new_allowance();
 
   std::vector<Candidate> candidates;
   for (const auto& row : db_.query(

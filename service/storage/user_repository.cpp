@@ -1,5 +1,7 @@
 #include "service/storage/user_repository.hpp"
 
+#include "service/storage/owned_collections.hpp"
+
 namespace lumra::service::storage {
 
 namespace {
@@ -76,6 +78,12 @@ std::vector<std::int64_t> UserRepository::due_for_deletion(std::int64_t now) {
   return ids;
 }
 
-void UserRepository::remove(std::int64_t id) { db_.execute("DELETE FROM users WHERE id = ?", {id}); }
+void UserRepository::remove(std::int64_t id) {
+  // An account's collections point at it and at shared tables, so they go first.
+  db_.transaction([&] {
+    erase_collections_of(db_, id);
+    db_.execute("DELETE FROM users WHERE id = ?", {id});
+  });
+}
 
 }  // namespace lumra::service::storage

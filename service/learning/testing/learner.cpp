@@ -48,6 +48,11 @@ HttpResult Learner::put(const std::string& path, const json::object& body) {
   return http_.send("PUT", "/api/v1" + path, json_body(body), {bearer(token_), "Content-Type: application/json"});
 }
 
+HttpResult Learner::send(const std::string& method, const std::string& path, const json::object& body) {
+  if (body.empty()) return http_.send(method, "/api/v1" + path, "", {bearer(token_)});
+  return http_.send(method, "/api/v1" + path, json_body(body), {bearer(token_), "Content-Type: application/json"});
+}
+
 std::int64_t Learner::subject_id(const std::string& name) {
   auto katalog = get("/katalog").data();
   for (const auto& subject : katalog.as_object().at("pelajaran").as_array()) {

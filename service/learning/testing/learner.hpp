@@ -29,6 +29,8 @@ class Learner {
   HttpResult get(const std::string& path);
   HttpResult post(const std::string& path, const boost::json::object& body);
   HttpResult put(const std::string& path, const boost::json::object& body);
+  // Any method, with a JSON body (an empty object sends none).
+  HttpResult send(const std::string& method, const std::string& path, const boost::json::object& body = {});
 
   std::int64_t subject_id(const std::string& name);
   // The subject's topics as the subject page gets them.

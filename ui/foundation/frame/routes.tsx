@@ -20,6 +20,8 @@ const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then
 const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
 const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));
 const ArticleIndex = lazy(() => import('../../content/articles/ArticleIndexPage').then((m) => ({ default: m.ArticleIndexPage })));
+const Collections = lazy(() => import('../../learning/collections/CollectionsPage').then((m) => ({ default: m.CollectionsPage })));
+const Collection = lazy(() => import('../../learning/collections/CollectionPage').then((m) => ({ default: m.CollectionPage })));
 const GuideArticle = lazy(() => import('../../content/articles/GuidePage').then((m) => ({ default: m.GuidePage })));
 
 // The subject pages and the information pages are two content areas, each loaded as a whole.
@@ -40,8 +42,6 @@ const PracticeSetArticle = lazy(() =>
   import('../../content/practice-sets/PracticeSetPage').then((m) => ({ default: m.PracticeSetPage })),
 );
 
-const Collections = ComingSoonPage;
-const Collection = ComingSoonPage;
 const Versus = ComingSoonPage;
 
 export const appRoutes = (

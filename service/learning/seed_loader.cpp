@@ -75,10 +75,9 @@ class Loader {
     }
   }
 
-  // The database numbers a new card one past the highest id it holds. Were such cards written
-  // in between, one could take an id that a card later in the files brings as its own.
+  // A new card without an id of its own takes one past the highest seeded id. Were such cards
+  // written in between, one could take an id that a card later in the files brings as its own.
   void finish() {
-    db_.number_after_highest_id("cards");
     for (const auto& [card_json, topic_id] : numbered_later_) card(*card_json, topic_id);
   }
 
@@ -98,12 +97,12 @@ class Loader {
   void topic(const json::object& topic, std::int64_t subject_id) {
     std::string key = text_of(topic, "key", "topic");
     std::int64_t topic_id = upsert_id(
-        "INSERT INTO topics (subject_id, key, name, description, study_mode, position, retired) "
-        "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET subject_id = excluded.subject_id, "
+        "INSERT INTO topics (id, subject_id, key, name, description, study_mode, position, retired) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET subject_id = excluded.subject_id, "
         "name = excluded.name, description = excluded.description, study_mode = excluded.study_mode, "
         "position = excluded.position, retired = 0",
         "SELECT id FROM topics WHERE key = ?", key,
-        {subject_id, key, text_of(topic, "name", key), text_of(topic, "description", key), study_mode_of(topic, key),
+        {next_seeded_id("topics"), subject_id, key, text_of(topic, "name", key), text_of(topic, "description", key), study_mode_of(topic, key),
          integer_of(topic, "position", key)});
     if (!topics_.insert(key).second) malformed(key, "topic key repeated");
     for (const auto& card_value : array_of(topic, "cards", key)) {
@@ -123,18 +122,16 @@ class Loader {
     std::string explanation = text_of(card, "explanation", key);
     if (explanation.empty()) malformed(key, "empty explanation");
     // A card may bring its own id: the practice articles name those questions by it, so it
-    // must be the same in every database. Otherwise the database numbers the card.
+    // must be the same in every database.
     std::optional<std::int64_t> given_id;
     if (card.contains("id")) {
       given_id = integer_of(card, "id", key);
       if (*given_id <= 0) malformed(key, "id must be positive");
     }
-    // Without an id of its own the column is left out, so the database numbers the card (an
-    // explicit NULL would be refused by an identity column).
-    const std::string columns = given_id ? "id, " : "";
-    const std::string placeholders = given_id ? "?, " : "";
-    std::vector<storage::Value> values;
-    if (given_id) values.emplace_back(*given_id);
+    // Without an id of its own a new card takes the next seeded id (an existing one keeps its
+    // id: the upsert goes by key). The service's own rows (learners' questions) have a range of
+    // their own far above, which the database's own numbering would run into.
+    std::vector<storage::Value> values{given_id ? *given_id : next_seeded_id("cards")};
     for (auto& value : std::vector<storage::Value>{
              topic_id, key, text_of(card, "type", key), difficulty, text_of(card, "family", key),
              integer_of(card, "position", key), text_of(card, "stem", key), optional_text(card, "question_image", key),
@@ -142,14 +139,12 @@ class Loader {
       values.push_back(std::move(value));
     }
     std::int64_t card_id = upsert_id(
-        "INSERT INTO cards (" + columns +
-            "topic_id, key, type, difficulty, family, position, stem, question_image, explanation, "
-            "explanation_image, retired) VALUES (" +
-            placeholders +
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) DO UPDATE SET topic_id = excluded.topic_id, "
-            "type = excluded.type, difficulty = excluded.difficulty, family = excluded.family, "
-            "position = excluded.position, stem = excluded.stem, question_image = excluded.question_image, "
-            "explanation = excluded.explanation, explanation_image = excluded.explanation_image, retired = 0",
+        "INSERT INTO cards (id, topic_id, key, type, difficulty, family, position, stem, question_image, "
+        "explanation, explanation_image, retired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) ON CONFLICT (key) "
+        "DO UPDATE SET topic_id = excluded.topic_id, type = excluded.type, difficulty = excluded.difficulty, "
+        "family = excluded.family, position = excluded.position, stem = excluded.stem, "
+        "question_image = excluded.question_image, explanation = excluded.explanation, "
+        "explanation_image = excluded.explanation_image, retired = 0",
         "SELECT id FROM cards WHERE key = ?", key, values);
     if (given_id && card_id != *given_id) {
       malformed(key, "stored under id " + std::to_string(card_id) + ", not the id the seed gives");
@@ -183,6 +178,13 @@ class Loader {
     auto row = db_.query_one(select, {key});
     if (!row) malformed(key, "row vanished after upsert");
     return row->integer(0);
+  }
+
+  // One past the highest id a seed gave (rows of learners' collections are not the seed's).
+  std::int64_t next_seeded_id(const std::string& table) {
+    static const std::map<std::string, std::string> seeded = {{"topics", "owner_id IS NULL"},
+                                                              {"cards", "origin = 'seed'"}};
+    return db_.query_one("SELECT COALESCE(MAX(id), 0) + 1 FROM " + table + " WHERE " + seeded.at(table))->integer(0);
   }
 
   void retire(const std::string& table, const std::set<std::string>& kept) {

@@ -59,10 +59,6 @@ class Database {
   virtual void transaction(const std::function<void()>& work) = 0;
   // Several statements at once, without parameters: for migrations only.
   virtual void execute_script(std::string_view sql) = 0;
-  // Makes the next automatic id of `table` follow its highest id, as SQLite always does; for
-  // after rows were written with ids of their own (seed content). `table` is a name from the
-  // code, never from input.
-  virtual void number_after_highest_id(std::string_view table) = 0;
   // Runs `work` while no other process using this database runs its own `exclusively`: the
   // start-up steps (migrations, seed) of instances that start together take turns.
   virtual void exclusively(const std::function<void()>& work) = 0;

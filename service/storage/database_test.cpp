@@ -62,11 +62,6 @@ TEST_P(DatabaseTest, MigrationsApplyOnceAndAreRecorded) {
   auto first = reopened->query_one("INSERT INTO extra (note) VALUES (?) RETURNING id", {std::string("a")});
   auto second = reopened->query_one("INSERT INTO extra (note) VALUES (?) RETURNING id", {std::string("b")});
   EXPECT_GT(second->integer(0), first->integer(0));
-  // Rows written with ids of their own, and then automatic ones, never meet.
-  reopened->execute("INSERT INTO extra (id, note) VALUES (?, ?)", {std::int64_t{500}, std::string("own")});
-  reopened->number_after_highest_id("extra");
-  auto after = reopened->query_one("INSERT INTO extra (note) VALUES (?) RETURNING id", {std::string("c")});
-  EXPECT_EQ(after->integer(0), 501);
 }
 
 TEST_P(DatabaseTest, TransactionRollsBackWhenWorkThrows) {

@@ -295,15 +295,6 @@ void PostgresDatabase::execute_script(std::string_view sql) {
   connection->command(postgres_schema(sql));
 }
 
-void PostgresDatabase::number_after_highest_id(std::string_view table) {
-  for (char c : table) {
-    if (!(c >= 'a' && c <= 'z') && c != '_') throw Error("not a table name: " + std::string(table));
-  }
-  const std::string name(table);
-  query("SELECT setval(pg_get_serial_sequence('" + name + "', 'id'), COALESCE((SELECT MAX(id) FROM " + name +
-        "), 0) + 1, false)");
-}
-
 // A session-level advisory lock on a connection of its own: every instance starting against
 // this database waits here, so migrations and the seed run one instance at a time.
 void PostgresDatabase::exclusively(const std::function<void()>& work) {

@@ -37,7 +37,6 @@ class PostgresDatabase final : public Database {
   void transaction(const std::function<void()>& work) override;
   void execute_script(std::string_view sql) override;
   void exclusively(const std::function<void()>& work) override;
-  void number_after_highest_id(std::string_view table) override;
 
   class Connection;
 

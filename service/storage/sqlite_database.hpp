@@ -31,8 +31,6 @@ class SqliteDatabase final : public Database {
   void transaction(const std::function<void()>& work) override;
   void execute_script(std::string_view sql) override;
   void exclusively(const std::function<void()>& work) override;
-  // SQLite numbers a new row one past the highest id by itself.
-  void number_after_highest_id(std::string_view) override {}
 
   class Connection;
 

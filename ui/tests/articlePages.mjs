@@ -163,7 +163,7 @@ try {
     await page.keyboard.press('Control+k');
     const finder = page.getByRole('dialog', { name: 'Buka halaman' });
     await finder.waitFor();
-    await page.keyboard.type('deret');
+    await page.keyboard.type('soal deret');
     assert.deepEqual(await finder.getByRole('option').allTextContents(), ['Soal Deret Angka']);
     await shoot(page, 'articles-9-finder');
     await page.keyboard.press('Enter');

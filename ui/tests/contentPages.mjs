@@ -90,7 +90,7 @@ async function check(name, body) {
 }
 
 try {
-  await check('a visitor goes from the welcome page through the catalog to a topic page', async () => {
+  await check('a visitor goes from the welcome page through the catalog and a topic page to a guide and the article index', async () => {
     const { page, ctx, errors } = await open('/');
     await page.getByRole('heading', { name: 'Selamat datang di Lumra' }).waitFor();
     await page.getByRole('link', { name: 'Lihat semua' }).click();
@@ -129,6 +129,22 @@ try {
     await scrollTo(page, '.example-list');
     assert.ok(await page.getByText('Jawaban: B. Rp200.000.').isVisible());
     await shoot(page, 'psikotes-numerik-examples');
+
+    // Further reading leads into the guides, and a guide's breadcrumb to the article index.
+    await page.locator('.content-page').getByRole('link', { name: 'Cara Mengerjakan Soal Deret Angka Psikotes' }).first().click();
+    await page.waitForFunction(
+      () => location.hash === '#/artikel/psikotes/panduan/cara-mengerjakan-soal-deret-angka-psikotes',
+    );
+    await page.getByRole('heading', { level: 1 }).waitFor();
+    await shoot(page, 'guide-from-topic');
+    await page.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('link', { name: 'Artikel', exact: true }).click();
+    await page.waitForFunction(() => location.hash === '#/artikel');
+    await page.getByRole('heading', { name: 'Artikel dan Panduan Belajar' }).waitFor();
+    assert.ok(await page.getByRole('link', { name: 'Soal Deret Angka' }).first().isVisible());
+    await shoot(page, 'article-index-from-guide');
+    await page.goBack();
+    await page.goBack();
+    await page.waitForFunction(() => location.hash === '#/psikotes/numerik');
 
     await page.getByRole('link', { name: 'Kembali ke Katalog Psikotes' }).click();
     await page.waitForFunction(() => location.hash === '#/psikotes');

@@ -215,13 +215,13 @@ Draft RodaSabuk::Make(const Request& request, Random& random) const {
         max_y = std::max(max_y, w.y + w.size * kUnit);
       }
       const double grow =
-          std::clamp(std::min(1300.0 / (max_x - min_x), 440.0 / (max_y - min_y)), 1.0, 1.6);
+          std::clamp(std::min(1300.0 / (max_x - min_x), 400.0 / (max_y - min_y)), 1.0, 1.6);
       m.unit = static_cast<int>(std::lround(kUnit * grow));
       const double f = 1.0 * m.unit / kUnit;
       const double cx = (min_x + max_x) / 2.0, cy = (min_y + max_y) / 2.0;
       for (Wheel& w : m.wheels) {
         w.x = static_cast<int>(std::lround(720 + (w.x - cx) * f));
-        w.y = static_cast<int>(std::lround(335 + (w.y - cy) * f));
+        w.y = static_cast<int>(std::lround(315 + (w.y - cy) * f));
       }
       break;
     }

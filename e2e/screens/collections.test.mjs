@@ -6,41 +6,19 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { request } from 'node:https';
-import { after, before, test } from 'node:test';
-import { startService, temporaryFolder } from '../service/processes.mjs';
-import { openLiveInterface } from './support/liveInterface.mjs';
-import { ServiceRelay } from './support/relay.mjs';
+import { test } from 'node:test';
+import { useLiveScreens } from './support/liveScreens.mjs';
 
 const ADMIN = { email: 'admin@lumra.test', password: 'admin-rahasia-2026' };
-const data = temporaryFolder('lumra-collections-');
-let service;
-let relay;
-let ui;
-
-before(async () => {
-  service = await startService(data.path);
-  relay = new ServiceRelay({ pageApiBase: process.env.LUMRA_API_BASE, serviceApiBase: service.apiBase, caFile: service.caFile });
-  ui = await openLiveInterface({ distDir: process.env.LUMRA_UI_DIST_DIR, shotDir: process.env.LUMRA_SHOT_DIR, relay });
-});
-
-after(async () => {
-  await ui?.close();
-  await service?.stop();
-  data.remove();
-});
-
-async function screenIsSound(name) {
-  await ui.shot(name);
-  assert.deepEqual(await ui.problems(), [], `${name}: page errors`);
-  assert.deepEqual(await ui.accessibilityViolations(), [], `${name}: accessibility`);
-}
+const live = useLiveScreens('lumra-collections-');
+const { screenIsSound } = live;
 
 /** The operator's way to make an administrator: the service's own command, password on stdin. */
 function createAdministrator() {
   return new Promise((resolve, reject) => {
     const child = spawn(
       process.env.LUMRA_SERVICE_BIN,
-      ['admin', 'create', '--email', ADMIN.email, '--name', 'Admin Lumra', '--data-dir', data.path, '--bcrypt-cost', '4'],
+      ['admin', 'create', '--email', ADMIN.email, '--name', 'Admin Lumra', '--data-dir', live.dataDir, '--bcrypt-cost', '4'],
       { stdio: ['pipe', 'pipe', 'pipe'] },
     );
     let log = '';
@@ -57,7 +35,7 @@ function call(path, { method = 'GET', body, token } = {}) {
   if (payload.length > 0) Object.assign(headers, { 'content-type': 'application/json', 'content-length': String(payload.length) });
   if (token) headers.authorization = `Bearer ${token}`;
   return new Promise((resolve, reject) => {
-    const outgoing = request(new URL(service.apiBase + path), { method, headers, ca: readFileSync(service.caFile) }, (response) => {
+    const outgoing = request(new URL(live.service.apiBase + path), { method, headers, ca: readFileSync(live.service.caFile) }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({ status: response.statusCode, envelope: JSON.parse(Buffer.concat(chunks).toString('utf8')) }));
@@ -79,16 +57,16 @@ async function fillQuestion(form, { stem, options, correct, explanation, family 
 }
 
 test('a learner\'s own collection, from the first question to the bank', async (t) => {
-  const { page } = ui;
+  const { page } = live.ui;
 
   await t.test('a new learner opens Soal Saya and makes a practice collection', async () => {
-    await ui.goto('/register');
+    await live.ui.goto('/register');
     await page.getByLabel('Nama lengkap').fill('Rina Kusuma');
     await page.getByLabel('Email').fill('rina@lumra.test');
     await page.getByLabel('Kata sandi').fill('rahasia-rina-2026');
     await page.getByRole('button', { name: 'Daftar sekarang' }).click();
     await page.getByRole('heading', { name: 'Selamat datang, Rina' }).waitFor();
-    await ui.goto('/soal-saya');
+    await live.ui.goto('/soal-saya');
     await page.getByRole('heading', { name: 'Buat soal sendiri' }).waitFor();
     await screenIsSound('collections-empty');
     await page.getByLabel('Nama koleksi').fill('Hitungan cepat');
@@ -201,7 +179,7 @@ test('a learner\'s own collection, from the first question to the bank', async (
   });
 
   await t.test('the collection list counts the questions, and deleting asks first', async () => {
-    await ui.goto('/soal-saya');
+    await live.ui.goto('/soal-saya');
     const card = page.getByRole('link', { name: /Hitungan cepat/ });
     await card.getByText('2 soal').waitFor();
     await screenIsSound('collections-list');

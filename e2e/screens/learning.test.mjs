@@ -2,42 +2,19 @@
 // by keyboard in both modes, comes back the next day to a recall queue, and sees it all on
 // the dashboard. Screenshots of every screen go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { startService, temporaryFolder } from '../service/processes.mjs';
-import { openLiveInterface } from './support/liveInterface.mjs';
-import { ServiceRelay } from './support/relay.mjs';
+import { test } from 'node:test';
+import { useLiveScreens } from './support/liveScreens.mjs';
 import { accuracyOf, memorise, practise, summaryTiles } from './support/studyByKeyboard.mjs';
 
 const FAKETIME = '/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1';
-const data = temporaryFolder('lumra-screens-');
-let service;
-let relay;
-let ui;
-
-before(async () => {
-  service = await startService(data.path);
-  relay = new ServiceRelay({ pageApiBase: process.env.LUMRA_API_BASE, serviceApiBase: service.apiBase, caFile: service.caFile });
-  ui = await openLiveInterface({ distDir: process.env.LUMRA_UI_DIST_DIR, shotDir: process.env.LUMRA_SHOT_DIR, relay });
-});
-
-after(async () => {
-  await ui?.close();
-  await service?.stop();
-  data.remove();
-});
-
-/** Every screen: nothing ran that should not have, and no serious accessibility fault. */
-async function screenIsSound(name) {
-  await ui.shot(name);
-  assert.deepEqual(await ui.problems(), [], `${name}: page errors`);
-  assert.deepEqual(await ui.accessibilityViolations(), [], `${name}: accessibility`);
-}
+const live = useLiveScreens('lumra-screens-');
+const { screenIsSound } = live;
 
 test('a learner\'s first two days, by keyboard, against the real service', async (t) => {
-  const { page } = ui;
+  const { page } = live.ui;
 
   await t.test('a visitor meets the welcome page with the catalog', async () => {
-    await ui.goto('/');
+    await live.ui.goto('/');
     await page.getByRole('heading', { name: 'Selamat datang di Lumra' }).waitFor();
     await page.locator('.desktop-subject').first().waitFor();
     const links = await page.locator('.desktop-subject').evaluateAll((nodes) =>
@@ -60,12 +37,12 @@ test('a learner\'s first two days, by keyboard, against the real service', async
     await page.getByRole('button', { name: 'Daftar sekarang' }).click();
     await page.getByRole('heading', { name: 'Selamat datang, Sari' }).waitFor();
     await page.getByText('Belum ada aktivitas hafalan').waitFor();
-    assert.ok(relay.refresh, 'the refresh cookie stays outside the page');
+    assert.ok(live.relay.refresh, 'the refresh cookie stays outside the page');
     await screenIsSound('dashboard-new');
   });
 
   await t.test('the catalog finds a subject by upper-case search', async () => {
-    await ui.goto('/katalog');
+    await live.ui.goto('/katalog');
     await page.getByRole('heading', { name: 'Katalog belajar' }).waitFor();
     await page.getByLabel('Cari pelajaran').fill('JEPANG');
     await page.getByText('1 pelajaran').waitFor();
@@ -83,7 +60,7 @@ test('a learner\'s first two days, by keyboard, against the real service', async
     await dialog.getByText('⚙️ Mode Kustom').click();
     await dialog.getByLabel('Kartu Baru / Hari').fill('1500');
     await dialog.getByRole('button', { name: 'Simpan Ritme' }).click();
-    assert.ok(!relay.seen.some((call) => call.path.endsWith('/learning-pace')), '1500 is refused by the form');
+    assert.ok(!live.relay.seen.some((call) => call.path.endsWith('/learning-pace')), '1500 is refused by the form');
     await dialog.getByLabel('Kartu Baru / Hari').fill('45');
     await dialog.getByText('Max Challenge: 68').waitFor();
     await screenIsSound('pace-dialog');
@@ -114,7 +91,7 @@ test('a learner\'s first two days, by keyboard, against the real service', async
   });
 
   await t.test('a practice session by keyboard only', async () => {
-    await ui.goto('/katalog');
+    await live.ui.goto('/katalog');
     await page.getByRole('link', { name: /Psikotes/ }).click();
     await page.getByRole('link', { name: /Psikotes Numerik/ }).click();
     await page.getByText('Latihan adaptif').waitFor();
@@ -136,10 +113,8 @@ test('a learner\'s first two days, by keyboard, against the real service', async
 
   await t.test('the next day: still signed in, the new pace in force and a recall queue', async () => {
     // Tomorrow's service on the same data: yesterday's cards are due.
-    await service.stop();
-    service = await startService(data.path, { env: { LD_PRELOAD: FAKETIME, FAKETIME: '+1d', FAKETIME_DONT_RESET: '1' } });
-    relay.retarget(service.apiBase, service.caFile);
-    await ui.goto('/');
+    await live.restart({ env: { LD_PRELOAD: FAKETIME, FAKETIME: '+1d', FAKETIME_DONT_RESET: '1' } });
+    await live.ui.goto('/');
     await page.reload();
     await page.getByRole('heading', { name: 'Selamat datang, Sari' }).waitFor();
     const due = page.locator('.due-link', { hasText: 'Bahasa Jepang' });
@@ -177,12 +152,12 @@ test('a learner\'s first two days, by keyboard, against the real service', async
 
 // Runs after the journey, as the learner it signed in: the service is real, only its answers are tampered with.
 test('hostile service text in a session never runs', async () => {
-  const { page } = ui;
+  const { page } = live.ui;
   const hostile = (text) =>
     `${text}<img src=x onerror="alert('img')"><script>alert('script')</script>` +
     `<a href="javascript:alert('link')">tautan</a><svg onload="alert('svg')"><script>alert('svg-script')</script></svg>` +
     `<iframe src="javascript:alert('frame')"></iframe>`;
-  relay.tamper = (path, envelope) => {
+  live.relay.tamper = (path, envelope) => {
     const data = envelope?.data;
     if (path === '/study/start' && Array.isArray(data?.cards)) {
       for (const card of data.cards) {
@@ -196,17 +171,17 @@ test('hostile service text in a session never runs', async () => {
     return envelope;
   };
   try {
-    await ui.goto('/katalog');
+    await live.ui.goto('/katalog');
     await page.getByRole('link', { name: /Matematika/ }).click();
     await page.getByRole('link', { name: /Aljabar/ }).click();
     await page.locator('.option-card').first().waitFor();
     await page.keyboard.press('a');
     await page.getByRole('heading', { name: 'Penjelasan singkat' }).waitFor();
-    await ui.shot('hostile-text');
+    await live.ui.shot('hostile-text');
     assert.equal(await page.locator('.study-session script, .study-session iframe, .study-session [onerror], .study-session [onload]').count(), 0);
     assert.equal(await page.locator('.study-session a[href^="javascript:"]').count(), 0);
-    assert.deepEqual(await ui.problems(), []);
+    assert.deepEqual(await live.ui.problems(), []);
   } finally {
-    relay.tamper = null;
+    live.relay.tamper = null;
   }
 });

@@ -2,33 +2,11 @@
 // whose images the service serves, opens one explanation, and a learner meets the same
 // pictures in a study session of the spatial topic. Screenshots go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { startService, temporaryFolder } from '../service/processes.mjs';
-import { openLiveInterface } from './support/liveInterface.mjs';
-import { ServiceRelay } from './support/relay.mjs';
+import { test } from 'node:test';
+import { useLiveScreens } from './support/liveScreens.mjs';
 
-const data = temporaryFolder('lumra-practice-');
-let service;
-let relay;
-let ui;
-
-before(async () => {
-  service = await startService(data.path);
-  relay = new ServiceRelay({ pageApiBase: process.env.LUMRA_API_BASE, serviceApiBase: service.apiBase, caFile: service.caFile });
-  ui = await openLiveInterface({ distDir: process.env.LUMRA_UI_DIST_DIR, shotDir: process.env.LUMRA_SHOT_DIR, relay });
-});
-
-after(async () => {
-  await ui?.close();
-  await service?.stop();
-  data.remove();
-});
-
-async function screenIsSound(name) {
-  await ui.shot(name);
-  assert.deepEqual(await ui.problems(), [], `${name}: page errors`);
-  assert.deepEqual(await ui.accessibilityViolations(), [], `${name}: accessibility`);
-}
+const live = useLiveScreens('lumra-practice-');
+const { screenIsSound } = live;
 
 /** Waits until the picture has really arrived and decoded, at the generator's full size. */
 async function loadedSize(image) {
@@ -37,11 +15,11 @@ async function loadedSize(image) {
   return image.evaluate((img) => [img.naturalWidth, img.naturalHeight]);
 }
 
-const mediaServed = () => relay.seen.filter((call) => /^\/(api\/v1\/)?media\//.test(call.path));
+const mediaServed = () => live.relay.seen.filter((call) => /^\/(api\/v1\/)?media\//.test(call.path));
 
 test('a practice set reads with the service\'s images, one explanation at a time', async () => {
-  const { page } = ui;
-  await ui.goto('/artikel/psikotes/spasial/soal-perputaran-piringan-sektor');
+  const { page } = live.ui;
+  await live.ui.goto('/artikel/psikotes/spasial/soal-perputaran-piringan-sektor');
   await page.getByRole('heading', { level: 1 }).waitFor();
   await page.getByText('40 soal berpembahasan · tingkat kesulitan 2–3').waitFor();
   assert.equal(await page.locator('.artikel-soal > li').count(), 40);
@@ -63,15 +41,15 @@ test('a practice set reads with the service\'s images, one explanation at a time
 });
 
 test('a learner studying the spatial topic sees the question pictures', async () => {
-  const { page } = ui;
-  await ui.goto('/register');
+  const { page } = live.ui;
+  await live.ui.goto('/register');
   await page.getByLabel('Nama lengkap').fill('Bima Prasetyo');
   await page.getByLabel('Email').fill('bima@lumra.test');
   await page.getByLabel('Kata sandi').fill('rahasia-bima-2026');
   await page.getByRole('button', { name: 'Daftar sekarang' }).click();
   await page.getByRole('heading', { name: 'Selamat datang, Bima' }).waitFor();
 
-  await ui.goto('/katalog');
+  await live.ui.goto('/katalog');
   await page.locator('.desktop-subject', { hasText: 'Psikotes' }).click();
   await page.getByRole('link', { name: /Psikotes Spasial/ }).click();
   await page.locator('.study-card').waitFor();

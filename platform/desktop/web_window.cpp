@@ -2,9 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
-#include <webkit2/webkit2.h>
-
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include "platform/desktop/context_menu.hpp"
 
@@ -41,8 +40,8 @@ struct PendingReply {
 
 class GtkWebWindow final : public WebWindow {
  public:
-  GtkWebWindow(const WebWindowOptions& options, SchemeHandler scheme_handler, MessageHandler message_handler,
-               std::function<void()> on_closed)
+  GtkWebWindow(const WebWindowOptions& options, SchemeHandler scheme_handler,
+               MessageHandler message_handler, std::function<void()> on_closed)
       : scheme_(options.scheme),
         scheme_handler_(std::move(scheme_handler)),
         message_handler_(std::move(message_handler)),
@@ -50,20 +49,22 @@ class GtkWebWindow final : public WebWindow {
     context_ = make_context(options);
     WebKitUserContentManager* content = make_content_manager(options);
     WebKitSettings* settings = webkit_settings_new_with_settings(
-        "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", options.automation,
-        "enable-back-forward-navigation-gestures", FALSE, nullptr);
+        "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras",
+        options.automation, "enable-back-forward-navigation-gestures", FALSE, nullptr);
     if (!gpu_present())
-      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      webkit_settings_set_hardware_acceleration_policy(settings,
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                         content, "settings", settings, "is-controlled-by-automation",
-                                         options.automation, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content, "settings",
+        settings, "is-controlled-by-automation", options.automation, nullptr));
     g_object_unref(settings);
     g_object_unref(content);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWebWindow::on_decide_policy), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkWebWindow::on_context_menu), nullptr);
     g_signal_connect(view_, "close", G_CALLBACK(&GtkWebWindow::on_view_close), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkWebWindow::on_web_process_terminated), this);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(&GtkWebWindow::on_web_process_terminated), this);
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -77,6 +78,16 @@ class GtkWebWindow final : public WebWindow {
     set_icons(options.icon_pngs);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkWebWindow::on_destroy), this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(&GtkWebWindow::on_active_changed),
+                     this);
+    g_signal_connect(view_, "size-allocate", G_CALLBACK(&GtkWebWindow::on_size_allocate), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkWebWindow::on_load_changed), this);
+    GtkSettings* gtk_settings = gtk_settings_get_default();
+    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(&GtkWebWindow::on_theme_setting), this);
+    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
+                     G_CALLBACK(&GtkWebWindow::on_theme_setting), this);
+    theme_ = current_theme();
 
     start_uri_ = scheme_ + "://localhost" + options.start_path;
     webkit_web_view_load_uri(view_, start_uri_.c_str());
@@ -85,6 +96,7 @@ class GtkWebWindow final : public WebWindow {
   }
 
   ~GtkWebWindow() override {
+    g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
     if (window_) {
       g_signal_handlers_disconnect_by_data(window_, this);
       gtk_widget_destroy(window_);
@@ -96,10 +108,126 @@ class GtkWebWindow final : public WebWindow {
     if (!window_) return;
     gtk_window_present(GTK_WINDOW(window_));
     GdkWindow* gdk = gtk_widget_get_window(window_);
-    if (gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED)) gtk_window_deiconify(GTK_WINDOW(window_));
+    if (gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED))
+      gtk_window_deiconify(GTK_WINDOW(window_));
+  }
+
+  void take_focus() override {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
+  }
+
+  void unminimize() override {
+    if (window_) gtk_window_deiconify(GTK_WINDOW(window_));
+  }
+
+  void set_events(WindowEvents events) override { events_ = std::move(events); }
+
+  void run_script(const std::string& script) override {
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  }
+
+  WindowFacts facts() const override {
+    WindowFacts facts;
+    if (!window_) return facts;
+    const int scale = gtk_widget_get_scale_factor(window_);
+    facts.scale_factor = scale;
+    facts.title =
+        gtk_window_get_title(GTK_WINDOW(window_)) ? gtk_window_get_title(GTK_WINDOW(window_)) : "";
+    facts.theme = theme_;
+    facts.focused = gtk_window_is_active(GTK_WINDOW(window_));
+    facts.visible = gtk_widget_is_visible(window_);
+    facts.inner_size = {gtk_widget_get_allocated_width(GTK_WIDGET(view_)) * scale,
+                        gtk_widget_get_allocated_height(GTK_WIDGET(view_)) * scale};
+    facts.outer_size = facts.inner_size;
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    if (!gdk) return facts;
+    const GdkWindowState state = gdk_window_get_state(gdk);
+    facts.maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
+    facts.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
+    facts.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    facts.inner_position = {x * scale, y * scale};
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    facts.outer_position = {frame.x * scale, frame.y * scale};
+    facts.outer_size = {frame.width * scale, frame.height * scale};
+
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    GdkMonitor* current = gdk_display_get_monitor_at_window(display, gdk);
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+      GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+      MonitorFacts described = describe(monitor, i);
+      if (monitor == current) facts.current_monitor = described;
+      if (monitor == primary) facts.primary_monitor = described;
+      facts.monitors.push_back(std::move(described));
+    }
+    return facts;
   }
 
  private:
+  // GDK gives monitor geometry in logical pixels; the page is told physical ones, as it is
+  // told the window's.
+  static MonitorFacts describe(GdkMonitor* monitor, int index) {
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    GdkRectangle area{}, work{};
+    gdk_monitor_get_geometry(monitor, &area);
+    gdk_monitor_get_workarea(monitor, &work);
+    const char* model = gdk_monitor_get_model(monitor);
+    MonitorFacts facts;
+    facts.name = model && *model ? model : "monitor-" + std::to_string(index);
+    facts.position = {area.x * scale, area.y * scale};
+    facts.size = {area.width * scale, area.height * scale};
+    facts.work_area_position = {work.x * scale, work.y * scale};
+    facts.work_area_size = {work.width * scale, work.height * scale};
+    facts.scale_factor = scale;
+    return facts;
+  }
+
+  // Dark when the desktop asks applications for it or its theme is a dark variant.
+  static std::string current_theme() {
+    gboolean prefer_dark = FALSE;
+    char* name = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
+                 "gtk-theme-name", &name, nullptr);
+    const std::string theme_name = name ? name : "";
+    g_free(name);
+    const bool dark = prefer_dark || theme_name.ends_with("-dark") || theme_name.ends_with(":dark");
+    return dark ? "dark" : "light";
+  }
+
+  static void on_active_changed(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    if (self->window_ && self->events_.focus_changed)
+      self->events_.focus_changed(gtk_window_is_active(GTK_WINDOW(self->window_)));
+  }
+
+  static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    const int scale = gtk_widget_get_scale_factor(widget);
+    const PixelSize size{allocation->width * scale, allocation->height * scale};
+    // Allocation repeats on every layout pass; only a change of size is news.
+    if (size.width == self->last_size_.width && size.height == self->last_size_.height) return;
+    self->last_size_ = size;
+    if (self->events_.resized) self->events_.resized(size);
+  }
+
+  static void on_theme_setting(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    std::string theme = current_theme();
+    if (theme == self->theme_) return;
+    self->theme_ = std::move(theme);
+    if (self->events_.theme_changed) self->events_.theme_changed(self->theme_);
+  }
+
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED && self->events_.page_replaced)
+      self->events_.page_replaced();
+  }
+
   WebKitWebContext* make_context(const WebWindowOptions& options) {
     // Without a profile folder nothing is written anywhere (the caller is about to fail anyway).
     WebKitWebsiteDataManager* manager = nullptr;
@@ -108,23 +236,24 @@ class GtkWebWindow final : public WebWindow {
     } else {
       const std::string data = (options.profile_dir / "data").string();
       const std::string cache = (options.profile_dir / "cache").string();
-      manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
-                                                cache.c_str(), nullptr);
+      manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                "base-cache-directory", cache.c_str(), nullptr);
     }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     // One page, all of it served from memory: the HTTP caches would only cost memory.
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
-    webkit_web_context_register_uri_scheme(context, scheme_.c_str(), &GtkWebWindow::on_scheme_request, this,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme_.c_str(),
+                                           &GtkWebWindow::on_scheme_request, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme_.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme_.c_str());
 
     if (options.automation) {
       webkit_web_context_set_automation_allowed(context, TRUE);
-      g_signal_connect(context, "automation-started", G_CALLBACK(&GtkWebWindow::on_automation_started), this);
+      g_signal_connect(context, "automation-started",
+                       G_CALLBACK(&GtkWebWindow::on_automation_started), this);
     }
     return context;
   }
@@ -134,13 +263,14 @@ class GtkWebWindow final : public WebWindow {
     const std::string own_pages = scheme_ + "://localhost/*";
     const char* allow[] = {own_pages.c_str(), nullptr};
     for (const std::string& source : options.document_start_scripts) {
-      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
       webkit_user_content_manager_add_script(content, script);
       webkit_user_script_unref(script);
     }
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, options.message_handler.c_str(),
-                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content, options.message_handler.c_str(), nullptr);
     const std::string signal = "script-message-with-reply-received::" + options.message_handler;
     g_signal_connect(content, signal.c_str(), G_CALLBACK(&GtkWebWindow::on_script_message), this);
     return content;
@@ -164,7 +294,8 @@ class GtkWebWindow final : public WebWindow {
   bool is_own_origin(const char* uri) const {
     GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
     if (!parsed) return false;
-    const bool own = scheme_ == g_uri_get_scheme(parsed) && g_strcmp0(g_uri_get_host(parsed), "localhost") == 0 &&
+    const bool own = scheme_ == g_uri_get_scheme(parsed) &&
+                     g_strcmp0(g_uri_get_host(parsed), "localhost") == 0 &&
                      g_uri_get_port(parsed) == -1 && g_uri_get_userinfo(parsed) == nullptr;
     g_uri_unref(parsed);
     return own;
@@ -181,8 +312,8 @@ class GtkWebWindow final : public WebWindow {
     SchemeResponse answer = self->scheme_handler_(webkit_uri_scheme_request_get_path(request));
 
     auto* body = new std::string(std::move(answer.body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -190,7 +321,8 @@ class GtkWebWindow final : public WebWindow {
     webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", answer.content_type.c_str());
-    for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : answer.headers)
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -198,13 +330,13 @@ class GtkWebWindow final : public WebWindow {
     g_bytes_unref(bytes);
   }
 
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data) {
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<GtkWebWindow*>(data);
     switch (type) {
       case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         // Outside links are the URL opener's business; a dropped file must not replace the page.
         if (self->is_own_origin(uri))
@@ -218,7 +350,8 @@ class GtkWebWindow final : public WebWindow {
         return TRUE;
       case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
         // Nothing is ever downloaded; what the view cannot show is dropped.
-        if (!webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+        if (!webkit_response_policy_decision_is_mime_type_supported(
+                WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
           webkit_policy_decision_ignore(decision);
           return TRUE;
         }
@@ -228,21 +361,24 @@ class GtkWebWindow final : public WebWindow {
     }
   }
 
-  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                                    gpointer data) {
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer data) {
     auto* self = static_cast<GtkWebWindow*>(data);
     char* json = jsc_value_to_json(value, 0);
     std::string message = json ? json : "null";
     g_free(json);
     auto pending = std::make_shared<PendingReply>(jsc_value_get_context(value), reply);
-    self->message_handler_(std::move(message), [pending](const std::string& reply_json) { pending->answer(reply_json); });
+    const char* page = webkit_web_view_get_uri(self->view_);
+    self->message_handler_(
+        std::move(message), page ? page : "",
+        [pending](const std::string& reply_json) { pending->answer(reply_json); });
     return TRUE;
   }
 
-  // The view asks to close (WebDriver's close, a script's window.close()): same as the close button.
-  // True hides the menu: a right-click where nothing can be edited or copied shows none.
-  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                                  gpointer) {
+  // The view asks to close (WebDriver's close, a script's window.close()): same as the close
+  // button. True hides the menu: a right-click where nothing can be edited or copied shows none.
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer) {
     return keep_editing_entries(menu);
   }
 
@@ -252,12 +388,14 @@ class GtkWebWindow final : public WebWindow {
   }
 
   // A crashed page process leaves a blank window; start the interface again.
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                        gpointer data) {
     auto* self = static_cast<GtkWebWindow*>(data);
     webkit_web_view_load_uri(view, self->start_uri_.c_str());
   }
 
-  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                    gpointer data) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, "Lumra");
     webkit_automation_session_set_application_info(session, info);
@@ -283,14 +421,19 @@ class GtkWebWindow final : public WebWindow {
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
+  WindowEvents events_;
+  PixelSize last_size_;
+  std::string theme_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebWindow> WebWindow::open(const WebWindowOptions& options, SchemeHandler scheme_handler,
-                                           MessageHandler message_handler, std::function<void()> on_closed) {
-  return std::make_unique<GtkWebWindow>(options, std::move(scheme_handler), std::move(message_handler),
-                                        std::move(on_closed));
+std::unique_ptr<WebWindow> WebWindow::open(const WebWindowOptions& options,
+                                           SchemeHandler scheme_handler,
+                                           MessageHandler message_handler,
+                                           std::function<void()> on_closed) {
+  return std::make_unique<GtkWebWindow>(options, std::move(scheme_handler),
+                                        std::move(message_handler), std::move(on_closed));
 }
 
 }  // namespace lumra::platform

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/window_control.hpp"
+
 namespace lumra::platform {
 
 struct SchemeResponse {
@@ -25,8 +27,19 @@ using SchemeHandler = std::function<SchemeResponse(std::string_view path)>;
 
 // Takes the reply as JSON text; must be called exactly once, on the main thread.
 using MessageReply = std::function<void(const std::string& reply_json)>;
-// Called on the main thread with the page's message as JSON text.
-using MessageHandler = std::function<void(std::string message_json, MessageReply reply)>;
+// Called on the main thread with the page's message as JSON text and the address of the page
+// that the view shows as it arrives (the window's word, not the page's).
+using MessageHandler =
+    std::function<void(std::string message_json, std::string page_url, MessageReply reply)>;
+
+// What happens to the window that its page may hear of; each runs on the main thread.
+struct WindowEvents {
+  std::function<void(bool focused)> focus_changed;
+  std::function<void(PixelSize inner_size)> resized;
+  std::function<void(const std::string& theme)> theme_changed;
+  // A new page replaced the old one (start, reload, crash recovery).
+  std::function<void()> page_replaced;
+};
 
 struct WebWindowOptions {
   std::string title;
@@ -37,19 +50,26 @@ struct WebWindowOptions {
   std::string scheme;                 // the origin is <scheme>://localhost
   std::string start_path;             // e.g. "/index.html"
   std::vector<std::string> document_start_scripts;  // main frame, before the page's own
-  std::string message_handler;        // window.webkit.messageHandlers.<name>, with reply
-  bool automation = false;            // test builds: let WebKitWebDriver take the view
+  std::string message_handler;  // window.webkit.messageHandlers.<name>, with reply
+  bool automation = false;      // test builds: let WebKitWebDriver take the view
 };
 
-class WebWindow {
+class WebWindow : public WindowControl {
  public:
   // on_closed runs once, when the user closes the window.
-  static std::unique_ptr<WebWindow> open(const WebWindowOptions& options, SchemeHandler scheme_handler,
-                                         MessageHandler message_handler, std::function<void()> on_closed);
+  static std::unique_ptr<WebWindow> open(const WebWindowOptions& options,
+                                         SchemeHandler scheme_handler,
+                                         MessageHandler message_handler,
+                                         std::function<void()> on_closed);
   virtual ~WebWindow() = default;
 
   // Takes keyboard focus, then leaves the minimised state if it is in it.
   virtual void present() = 0;
+
+  virtual void set_events(WindowEvents events) = 0;
+
+  // Runs a script in the page's own world; its result is not awaited.
+  virtual void run_script(const std::string& script) = 0;
 };
 
 }  // namespace lumra::platform

@@ -16,6 +16,14 @@ std::string command_bridge_script(std::string_view invocation_key) {
   return script;
 }
 
+std::string events_script(std::string_view window_label, std::string_view webview_label) {
+  constexpr std::string_view placeholder = "__LUMRA_LABELS__";
+  const boost::json::object labels{{"window", window_label}, {"webview", webview_label}};
+  std::string script(page_script_sources::events);
+  script.replace(script.find(placeholder), placeholder.size(), boost::json::serialize(labels));
+  return script;
+}
+
 std::string link_click_script() { return std::string(page_script_sources::link_click); }
 
 std::string os_info_script(const platform::OsInfo& info) {

@@ -13,6 +13,10 @@ namespace lumra::shell {
 // {"key", "cmd", "args"} to the `lumra` message handler and unwraps {"ok"} / {"err"}.
 std::string command_bridge_script(std::string_view invocation_key);
 
+// Defines the frozen window.__LUMRA_SHELL__ ({windowLabel, webviewLabel, listen, unlisten}) and
+// the function through which the shell delivers events to the page's handlers.
+std::string events_script(std::string_view window_label, std::string_view webview_label);
+
 // Hands target="_blank" and Ctrl/Shift link clicks to the shell's URL opener.
 std::string link_click_script();
 

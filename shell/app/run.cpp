@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <boost/json.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,9 @@
 #include "platform/desktop/web_window.hpp"
 #include "shell/app/page_scripts.hpp"
 #include "shell/assets/get_asset.hpp"
+#include "shell/commands/capability.hpp"
 #include "shell/commands/dispatcher.hpp"
+#include "shell/commands/event_hub.hpp"
 #include "shell/commands/invocation_key.hpp"
 #include "shell/commands/runtime.hpp"
 #include "shell/commands/setup.hpp"
@@ -86,7 +89,8 @@ platform::SchemeResponse serve_interface(std::string_view path, std::string_view
   if (!served) return {served.error(), "text/plain", {}};
   platform::SchemeResponse response{std::move(served->bytes), std::move(served->content_type), {}};
   if (served->content_security_policy)
-    response.headers.emplace_back("Content-Security-Policy", std::move(*served->content_security_policy));
+    response.headers.emplace_back("Content-Security-Policy",
+                                  std::move(*served->content_security_policy));
   return response;
 }
 
@@ -99,7 +103,8 @@ std::vector<std::string> decompress_icons() {
 }
 
 // The window `main`: its size rules, identity, origin and the scripts of its page.
-platform::WebWindowOptions main_window_options(const LaunchSettings& settings, const std::string& invocation_key,
+platform::WebWindowOptions main_window_options(const LaunchSettings& settings,
+                                               const std::string& invocation_key,
                                                const std::vector<std::string>& icon_pngs) {
   platform::WebWindowOptions options;
   options.title = std::string(config::product_name);
@@ -113,10 +118,12 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings, c
   // step fails for the same reason and the window goes with it.
   if (auto data_folder = platform::app_data_folder(config::app_identifier))
     options.profile_dir = *data_folder / "webview";
-  options.scheme = "lumra";
+  options.scheme = std::string(kInterfaceScheme);
   options.start_path = "/index.html";
-  options.document_start_scripts = {command_bridge_script(invocation_key), link_click_script(),
-                                     os_info_script(platform::os_info())};
+  // In this order: the bridge first, as the others call through it.
+  options.document_start_scripts = {command_bridge_script(invocation_key),
+                                    events_script(kMainWindowLabel, kMainWindowLabel),
+                                    link_click_script(), os_info_script(platform::os_info())};
   options.message_handler = "lumra";
   options.automation = settings.automation;
   return options;
@@ -124,14 +131,33 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings, c
 
 // Page messages go to the dispatch; its replies come back as {"ok": …} or {"err": …}.
 platform::MessageHandler bridge_to(Dispatcher& dispatcher) {
-  return [&dispatcher](std::string message, platform::MessageReply reply) {
-    dispatcher.handle_message(message, [reply = std::move(reply)](bool ok, std::string value) {
-      // Asynchronous commands finish on worker threads; the page is answered on the main one.
-      platform::post_to_main_thread([reply, ok, value = std::move(value)] {
-        reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
-      });
-    });
+  return [&dispatcher](std::string message, std::string page_url, platform::MessageReply reply) {
+    const CallOrigin origin{std::string(kMainWindowLabel), std::move(page_url)};
+    dispatcher.handle_message(
+        message, origin, [reply = std::move(reply)](bool ok, std::string value) {
+          // Asynchronous commands finish on worker threads; the page is answered on the main one.
+          platform::post_to_main_thread([reply, ok, value = std::move(value)] {
+            reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
+          });
+        });
   };
+}
+
+// The window's events reach the page's listeners through the dispatch's hub.
+void connect_events(platform::WebWindow& window, EventHub& events) {
+  events.set_sink([&window](const std::string& script) { window.run_script(script); });
+  platform::WindowEvents handlers;
+  handlers.focus_changed = [&events](bool focused) {
+    events.emit(focused ? kFocusEvent : kBlurEvent, nullptr);
+  };
+  handlers.resized = [&events](platform::PixelSize size) {
+    events.emit(kResizedEvent, boost::json::object{{"width", size.width}, {"height", size.height}});
+  };
+  handlers.theme_changed = [&events](const std::string& theme) {
+    events.emit(kThemeChangedEvent, boost::json::value(theme));
+  };
+  handlers.page_replaced = [&events] { events.forget_all(); };
+  window.set_events(std::move(handlers));
 }
 
 }  // namespace
@@ -143,9 +169,13 @@ void run(int argc, char** argv) {
 
   // The guard comes first: a later launch hands over and leaves before anything else starts.
   std::unique_ptr<platform::WebWindow> window;
-  auto instance = platform::SingleInstance::acquire(std::string(config::app_identifier), [&window] {
-    if (window) window->present();
-  });
+  EventHub* events = nullptr;
+  auto instance =
+      platform::SingleInstance::acquire(std::string(config::app_identifier), [&window, &events] {
+        if (!window) return;
+        window->present();
+        if (events) events->emit(kActivatedEvent, nullptr);
+      });
   if (!instance) fail_to_run(instance.error());
   if ((*instance)->role() == platform::SingleInstance::Role::handed_over) leave(0);
 
@@ -154,19 +184,27 @@ void run(int argc, char** argv) {
   const auto made_key = make_invocation_key();
   if (!made_key) fail_to_run(made_key.error());
   const std::string& invocation_key = *made_key;
-  Dispatcher dispatcher(runtime, attempts, invocation_key, &platform::open_in_default_handler, settings.api_base);
+  Dispatcher dispatcher(runtime, attempts, invocation_key, &platform::open_in_default_handler,
+                        settings.api_base);
 
   if (!gtk_init_check(nullptr, nullptr)) fail_to_run("cannot open the display");
 
   const std::vector<std::string> icon_pngs = decompress_icons();
   window = platform::WebWindow::open(
       main_window_options(settings, invocation_key, icon_pngs),
-      [api_base = settings.api_base](std::string_view path) { return serve_interface(path, api_base); },
+      [api_base = settings.api_base](std::string_view path) {
+        return serve_interface(path, api_base);
+      },
       bridge_to(dispatcher), [] { gtk_main_quit(); });
+  dispatcher.set_window(window.get());
+  connect_events(*window, dispatcher.events());
+  events = &dispatcher.events();
 
   auto gateway = run_setup_step(settings.setup);
   if (!gateway) fail_setup(gateway.error());
   dispatcher.set_gateway(std::move(*gateway));
+  // The step above has created the folder it names.
+  if (auto folder = resolve_data_folder(settings.setup)) dispatcher.set_data_folder(*folder);
 
   gtk_main();
   instance->reset();  // frees the instance name for the next launch

@@ -1,9 +1,8 @@
 #include "shell/commands/arguments.hpp"
 
-#include <boost/json.hpp>
-
 #include <algorithm>
 #include <array>
+#include <boost/json.hpp>
 #include <charconv>
 
 namespace lumra::shell {
@@ -15,18 +14,25 @@ namespace {
 // How the decoder names a JSON value it did not expect.
 std::string describe(const json::value& value) {
   switch (value.kind()) {
-    case json::kind::null: return "null";
-    case json::kind::bool_: return std::string("boolean `") + (value.get_bool() ? "true" : "false") + "`";
-    case json::kind::int64: return "integer `" + std::to_string(value.get_int64()) + "`";
-    case json::kind::uint64: return "integer `" + std::to_string(value.get_uint64()) + "`";
+    case json::kind::null:
+      return "null";
+    case json::kind::bool_:
+      return std::string("boolean `") + (value.get_bool() ? "true" : "false") + "`";
+    case json::kind::int64:
+      return "integer `" + std::to_string(value.get_int64()) + "`";
+    case json::kind::uint64:
+      return "integer `" + std::to_string(value.get_uint64()) + "`";
     case json::kind::double_: {
       char text[32];
       const auto end = std::to_chars(text, text + sizeof text, value.get_double()).ptr;
       return "floating point `" + std::string(text, end) + "`";
     }
-    case json::kind::string: return "string " + json::serialize(value);
-    case json::kind::array: return "sequence";
-    case json::kind::object: return "map";
+    case json::kind::string:
+      return "string " + json::serialize(value);
+    case json::kind::array:
+      return "sequence";
+    case json::kind::object:
+      return "map";
   }
   return "value";
 }
@@ -72,7 +78,8 @@ Result<std::vector<std::uint8_t>> decode_bytes(const json::value& value) {
       const bool in_range = item.is_uint64() ? item.get_uint64() <= 255
                                              : item.get_int64() >= 0 && item.get_int64() <= 255;
       if (!in_range) return fail("invalid value: " + describe(item) + ", expected u8");
-      bytes.push_back(std::uint8_t(item.is_uint64() ? item.get_uint64() : std::uint64_t(item.get_int64())));
+      bytes.push_back(
+          std::uint8_t(item.is_uint64() ? item.get_uint64() : std::uint64_t(item.get_int64())));
     } else {
       return fail(invalid_type(item, "u8"));
     }
@@ -103,7 +110,8 @@ Result<network::ApiRequest> decode_api_request(const json::value& value, const C
   std::array<const json::value*, 4> fields{};
   if (value.is_object()) {
     if (auto repeated = call.repeated_key_at("/args/request");
-        repeated && std::find(kRequestFields.begin(), kRequestFields.end(), *repeated) != kRequestFields.end()) {
+        repeated && std::find(kRequestFields.begin(), kRequestFields.end(), *repeated) !=
+                        kRequestFields.end()) {
       return fail("duplicate field `" + *repeated + "`");
     }
     const auto& object = value.get_object();
@@ -126,7 +134,8 @@ Result<network::ApiRequest> decode_api_request(const json::value& value, const C
 
 }  // namespace
 
-std::string invalid_args_text(std::string_view key, std::string_view name, std::string_view reason) {
+std::string invalid_args_text(std::string_view key, std::string_view name,
+                              std::string_view reason) {
   std::string text = "invalid args `";
   text.append(key).append("` for command `").append(name).append("`: ").append(reason);
   return text;
@@ -138,6 +147,41 @@ Result<std::string> read_text_argument(const Call& call, std::string_view key) {
   auto text = decode_text(**value);
   if (!text) return fail(invalid_args_text(key, call.command, text.error()));
   return text;
+}
+
+Result<json::value> read_value_argument(const Call& call, std::string_view key) {
+  auto value = find_argument(call, key);
+  if (!value) return fail(invalid_args_text(key, call.command, value.error()));
+  return **value;
+}
+
+Result<std::uint32_t> read_u32_argument(const Call& call, std::string_view key) {
+  auto value = find_argument(call, key);
+  if (!value) return fail(invalid_args_text(key, call.command, value.error()));
+  const json::value& number = **value;
+  if (!number.is_int64() && !number.is_uint64()) {
+    return fail(invalid_args_text(key, call.command, invalid_type(number, "u32")));
+  }
+  const bool in_range = number.is_uint64()
+                            ? number.get_uint64() <= UINT32_MAX
+                            : number.get_int64() >= 0 && number.get_int64() <= INT64_C(0xFFFFFFFF);
+  if (!in_range) {
+    return fail(invalid_args_text(key, call.command,
+                                  "invalid value: " + describe(number) + ", expected u32"));
+  }
+  return std::uint32_t(number.is_uint64() ? number.get_uint64()
+                                          : std::uint64_t(number.get_int64()));
+}
+
+Result<std::optional<std::string>> read_optional_text_argument(const Call& call,
+                                                               std::string_view key) {
+  if (call.args) {
+    const json::value* value = call.args->if_contains(key);
+    if (!value || value->is_null()) return std::optional<std::string>();
+  }
+  auto text = read_text_argument(call, key);
+  if (!text) return fail(text.error());
+  return std::optional<std::string>(std::move(*text));
 }
 
 Result<network::ApiRequest> read_api_request(const Call& call) {

@@ -1,7 +1,6 @@
 #include "shell/commands/command_host.hpp"
 
 #include <boost/json.hpp>
-
 #include <condition_variable>
 #include <istream>
 #include <mutex>
@@ -69,6 +68,8 @@ int run_command_host(const SetupOverrides& overrides, std::istream& input, std::
     return 101;
   }
   dispatcher.set_gateway(std::move(*gateway));
+  // The step above has created the folder it names.
+  if (auto folder = resolve_data_folder(overrides)) dispatcher.set_data_folder(*folder);
 
   PendingReplies pending;
   std::string line;
@@ -97,7 +98,8 @@ int run_command_host(const SetupOverrides& overrides, std::istream& input, std::
     dispatcher.handle_message(json::serialize(message), [&, id](bool ok, std::string value) {
       {
         std::lock_guard lock(output_mutex);
-        output << "{\"id\":" << id << (ok ? ",\"ok\":" : ",\"err\":") << value << "}\n" << std::flush;
+        output << "{\"id\":" << id << (ok ? ",\"ok\":" : ",\"err\":") << value << "}\n"
+               << std::flush;
       }
       pending.done();
     });

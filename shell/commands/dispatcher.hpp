@@ -1,7 +1,9 @@
-// The native end of the page's command bridge: selects one of the program's four commands (or
-// the shell's URL opener), reads its arguments, runs it where it belongs and replies once.
+// The native end of the page's command bridge: selects one of the program's four commands or a
+// service of the shell's the capability grants, reads its arguments, runs it where it belongs
+// and replies once.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,7 +11,11 @@
 #include <string_view>
 
 #include "platform/core/result.hpp"
+#include "platform/desktop/window_control.hpp"
+#include "shell/commands/capability.hpp"
+#include "shell/commands/event_hub.hpp"
 #include "shell/commands/runtime.hpp"
+#include "shell/commands/serial_queue.hpp"
 
 namespace lumra::network {
 class GatewayState;
@@ -21,6 +27,7 @@ class AttemptSlot;
 namespace lumra::shell {
 
 struct Call;
+class PrefsStore;
 
 // Resolves (ok) or rejects the page's pending call with a JSON text. Called exactly once, from
 // whichever thread finished the command.
@@ -30,29 +37,44 @@ using UrlOpenerFn = std::function<Status(const std::string& url)>;
 
 // The rejection of a call whose invocation key is missing or wrong.
 inline constexpr std::string_view kInvalidInvocationKeyText = "Invalid invocation key";
-// The shell's URL-opener command as the page names it.
-inline constexpr std::string_view kOpenUrlCommand = "opener|open_url";
 
 class Dispatcher {
  public:
-  Dispatcher(Runtime& runtime, std::shared_ptr<oauth::AttemptSlot> attempts, std::string invocation_key,
-             UrlOpenerFn opener, std::string api_base);
+  Dispatcher(Runtime& runtime, std::shared_ptr<oauth::AttemptSlot> attempts,
+             std::string invocation_key, UrlOpenerFn opener, std::string api_base);
 
   // Registers the start-up step's gateway state; calls are served only after this.
   void set_gateway(std::shared_ptr<network::GatewayState> gateway);
 
-  // `message_json` is the bridge's {"key", "cmd", "args"} object. Synchronous commands run
-  // before this returns; asynchronous ones are queued and reply later.
+  // The start-up step's data folder, where the store keeps its one file.
+  void set_data_folder(std::filesystem::path folder);
+
+  // The window whose page calls; it must outlive the dispatcher's calls. Without one (the
+  // headless host) the window service answers that there is none.
+  void set_window(platform::WindowControl* window);
+
+  // The page's listeners; the window emits its events through it.
+  EventHub& events() { return events_; }
+
+  // `message_json` is the bridge's {"key", "cmd", "args"} object; `origin` is what the window
+  // knows of the sender, never what the message says. Synchronous commands run before this
+  // returns; asynchronous ones are queued and reply later.
+  void handle_message(std::string_view message_json, const CallOrigin& origin, ReplyFn reply);
+  // For callers that stand in for the main window's own page (the headless host, benchmarks).
   void handle_message(std::string_view message_json, ReplyFn reply);
 
  private:
-  void dispatch(Call call, ReplyFn reply);
+  void dispatch(Call call, const CallOrigin& origin, ReplyFn reply);
+  void run_shell_service(Call call, ReplyFn reply);
+  void run_event(const Call& call, std::string_view operation, const ReplyFn& reply);
+  void run_store(const Call& call, std::string_view operation, const ReplyFn& reply);
   void run_api_request(const Call& call, const ReplyFn& reply);
   void run_oauth_begin(const Call& call, const ReplyFn& reply);
   void run_oauth_wait(const Call& call, const ReplyFn& reply);
   void run_oauth_cancel(const Call& call, const ReplyFn& reply);
   void run_open_url(const Call& call, const ReplyFn& reply);
   std::shared_ptr<network::GatewayState> gateway() const;
+  std::shared_ptr<PrefsStore> store() const;
 
   Runtime& runtime_;
   std::shared_ptr<oauth::AttemptSlot> attempts_;
@@ -61,6 +83,11 @@ class Dispatcher {
   const std::string api_base_;
   mutable std::mutex gateway_mutex_;
   std::shared_ptr<network::GatewayState> gateway_;
+  std::filesystem::path data_folder_;
+  std::shared_ptr<PrefsStore> store_;
+  platform::WindowControl* window_ = nullptr;  // main thread only
+  EventHub events_;
+  SerialQueue store_calls_;
 };
 
 }  // namespace lumra::shell

@@ -6,15 +6,15 @@
 
 namespace lumra::shell {
 
+Result<std::filesystem::path> resolve_data_folder(const SetupOverrides& overrides) {
+  if (overrides.data_dir) return *overrides.data_dir;
+  return platform::app_data_folder(config::app_identifier);
+}
+
 Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrides& overrides) {
-  std::filesystem::path data_dir;
-  if (overrides.data_dir) {
-    data_dir = *overrides.data_dir;
-  } else {
-    auto folder = platform::app_data_folder(config::app_identifier);
-    if (!folder) return fail(folder.error());
-    data_dir = *folder;
-  }
+  auto folder = resolve_data_folder(overrides);
+  if (!folder) return fail(folder.error());
+  std::filesystem::path data_dir = std::move(*folder);
 
   network::GatewaySettings settings;
   settings.api_base = overrides.api_base.value_or(std::string(config::api_base));

@@ -21,6 +21,9 @@ struct SetupOverrides {
   std::string extra_ca_pem;
 };
 
+// The application data folder: the override, or the user's own (resolved, not created).
+Result<std::filesystem::path> resolve_data_folder(const SetupOverrides& overrides);
+
 // The error is the cause, for "Failed to setup app: error encountered during setup hook: ".
 Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrides& overrides = {});
 

@@ -78,7 +78,7 @@ bool is_shell_service_command(std::string_view name) {
 }
 
 bool is_interface_origin(std::string_view url) {
-  auto parsed = boost::urls::parse_absolute_uri(url);
+  auto parsed = boost::urls::parse_uri(url);
   if (!parsed) return false;
   return parsed->scheme() == kInterfaceScheme &&
          parsed->host_type() == boost::urls::host_type::name &&

@@ -144,3 +144,91 @@ test("the OS information is there before the page's script and cannot be changed
   assert.throws(() => (window.__LUMRA_OS__ = { platform: "windows" }), TypeError);
   assert.equal(window.__LUMRA_OS__.platform, "linux");
 });
+
+// The event script against a stand-in shell that keeps listeners as the native hub does and
+// delivers the way the window does: by calling the page's delivery function.
+function loadEvents() {
+  const calls = [];
+  const listeners = [];
+  let nextId = 1;
+  const window = {
+    __LUMRA_IPC__: {
+      invoke: async (cmd, args) => {
+        calls.push({ cmd, args: JSON.parse(JSON.stringify(args)) });
+        if (cmd === "event|listen") {
+          if (!/^[A-Za-z0-9:/_-]+$/.test(args.event)) throw "invalid args `event` for command `event|listen`";
+          listeners.push({ event: args.event, handler: args.handler, id: nextId });
+          return nextId++;
+        }
+        const index = listeners.findIndex((l) => l.id === args.eventId && l.event === args.event);
+        if (index >= 0) listeners.splice(index, 1);
+        return null;
+      },
+    },
+  };
+  const context = vm.createContext({ window, setTimeout });
+  const labels = { window: "main", webview: "main" };
+  vm.runInContext(source("events.js").replace("__LUMRA_LABELS__", JSON.stringify(labels)), context);
+  const emit = (event, payload) => {
+    for (const l of listeners.filter((l) => l.event === event)) {
+      window.__LUMRA_DELIVER_EVENT__(l.handler, { event, id: l.id, payload });
+    }
+  };
+  return { window, calls, emit, context };
+}
+
+test("listen hands the shell's events to the handler until its unlisten", async () => {
+  const { window, calls, emit } = loadEvents();
+  const shell = window.__LUMRA_SHELL__;
+  assert.equal(shell.windowLabel, "main");
+  assert.equal(shell.webviewLabel, "main");
+  const seen = [];
+  const stopFocus = await shell.listen("lumra:window-focus", (e) => seen.push(["a", e.event, e.payload]));
+  await shell.listen("lumra:window-focus", (e) => seen.push(["b", e.event, e.payload]));
+  await shell.listen("lumra:window-resized", (e) => seen.push(["r", e.payload.width]));
+  emit("lumra:window-focus", null);
+  emit("lumra:window-resized", { width: 1300, height: 800 });
+  assert.deepEqual(JSON.parse(JSON.stringify(seen)),
+    [["a", "lumra:window-focus", null], ["b", "lumra:window-focus", null], ["r", 1300]]);
+
+  seen.length = 0;
+  await stopFocus();
+  emit("lumra:window-focus", null);
+  assert.deepEqual(JSON.parse(JSON.stringify(seen)), [["b", "lumra:window-focus", null]]);
+  assert.deepEqual(calls.at(-1), { cmd: "event|unlisten", args: { event: "lumra:window-focus", eventId: 1 } });
+  // Handler numbers are the page's own: the shell only ever hears numbers.
+  assert.deepEqual(calls.filter((c) => c.cmd === "event|listen").map((c) => typeof c.args.handler), ["number", "number", "number"]);
+});
+
+test("a refused listen leaves nothing behind, and one throwing handler does not stop the next", async () => {
+  const { window, emit, context } = loadEvents();
+  const shell = window.__LUMRA_SHELL__;
+  await assert.rejects(shell.listen("not an event!", () => {}), (e) => typeof e === "string");
+  await assert.rejects(shell.listen("lumra:window-focus", "not a function"));
+  const seen = [];
+  const errors = [];
+  context.setTimeout = (fn) => { try { fn(); } catch (error) { errors.push(String(error)); } };
+  await shell.listen("lumra:window-blur", () => { throw new Error("handler broke"); });
+  await shell.listen("lumra:window-blur", () => seen.push("second"));
+  emit("lumra:window-blur", null);
+  assert.deepEqual(seen, ["second"]);
+  assert.deepEqual(errors, ["Error: handler broke"]);
+  // Forged deliveries to numbers nobody holds do nothing.
+  window.__LUMRA_DELIVER_EVENT__(999, { event: "lumra:window-blur", id: 9, payload: null });
+  assert.deepEqual(seen, ["second"]);
+});
+
+test("the event entry points cannot be replaced by the page", () => {
+  const { window, context } = loadEvents();
+  const shell = window.__LUMRA_SHELL__;
+  const deliver = window.__LUMRA_DELIVER_EVENT__;
+  vm.runInContext(`
+    "use strict";
+    try { window.__LUMRA_SHELL__ = null; } catch {}
+    try { window.__LUMRA_DELIVER_EVENT__ = null; } catch {}
+    try { window.__LUMRA_SHELL__.listen = null; } catch {}`, context);
+  assert.equal(window.__LUMRA_SHELL__, shell);
+  assert.equal(window.__LUMRA_DELIVER_EVENT__, deliver);
+  assert.equal(typeof shell.listen, "function");
+  assert.equal(Object.isFrozen(shell), true);
+});

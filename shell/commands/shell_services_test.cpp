@@ -301,6 +301,33 @@ TEST_F(ShellServicesTest, ArgumentsAreReadWithTheDispatchTexts) {
   }
 }
 
+TEST_F(ShellServicesTest, SetsSentTogetherAreAllKept) {
+  constexpr int kCalls = 24;
+  std::vector<std::future<Reply>> replies;
+  // All sent before any is answered, as a page that does not await them would.
+  for (int i = 0; i < kCalls; ++i) {
+    auto promise = std::make_shared<std::promise<Reply>>();
+    replies.push_back(promise->get_future());
+    const json::object message{
+        {"key", kKey},
+        {"cmd", "store|set"},
+        {"args", json::object{{"key", "k" + std::to_string(i)}, {"value", i}}}};
+    dispatcher_.handle_message(json::serialize(message), interface_start_page(),
+                               [promise](bool ok, std::string value) {
+                                 promise->set_value({ok, json::parse(value)});
+                               });
+  }
+  for (auto& reply : replies) {
+    ASSERT_EQ(reply.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(reply.get().ok);
+  }
+  const auto on_disk = platform::read_file(folder_.path() / kPrefsFileName);
+  ASSERT_TRUE(on_disk);
+  const json::object saved = json::parse(platform::to_string(*on_disk)).as_object();
+  EXPECT_EQ(saved.size(), std::size_t(kCalls));
+  for (int i = 0; i < kCalls; ++i) EXPECT_EQ(saved.at("k" + std::to_string(i)), i);
+}
+
 TEST_F(ShellServicesTest, WithoutAWindowTheWindowServiceSaysSo) {
   dispatcher_.set_window(nullptr);
   const Reply reply = call("window|inner_size");

@@ -132,6 +132,26 @@ test("a listened focus event arrives when a second launch hands over to the firs
   assert.equal(await driver.execute("return document.hasFocus()"), true);
 });
 
+test("the page can restore its minimised window and give it focus, the only changes it may make", async (t) => {
+  if (!hasWindowManager) {
+    t.skip("no window manager (openbox): minimising cannot be observed");
+    return;
+  }
+  xdotool("windowminimize", windowId);
+  await waitFor(() => windowState(windowId).includes("_NET_WM_STATE_HIDDEN"), { what: "the window to minimise" });
+  const [minimized, focused] = await invokeAll([["window|is_minimized", {}], ["window|is_focused", {}]]);
+  assert.deepEqual(minimized, { ok: true });
+  assert.deepEqual(focused, { ok: false });
+
+  const [restore, focus] = await invokeAll([["window|unminimize", {}], ["window|set_focus", {}]]);
+  assert.deepEqual(restore, { ok: null });
+  assert.deepEqual(focus, { ok: null });
+  await waitFor(() => !windowState(windowId).includes("_NET_WM_STATE_HIDDEN"), { what: "the window to be restored" });
+  await waitFor(() => xdotool("getactivewindow") === windowId, { what: "the window to take focus" });
+  await waitFor(async () => (await invokeAll([["window|is_minimized", {}]]))[0].ok === false,
+    { what: "the window to say it is restored" });
+});
+
 test("a listener stops hearing after unlisten, and a reload leaves no listener behind", async () => {
   await driver.executeAsync(`
     const done = arguments[arguments.length - 1];

@@ -20,7 +20,8 @@ let hasWindowManager;
 
 before(async () => {
   assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
-  home = privateEnv({ LANG: "id_ID.UTF-8", LC_ALL: "", LC_MESSAGES: "" });
+  // An Indonesian desktop with the dark variant of its theme forced, as a learner may set it.
+  home = privateEnv({ LANG: "id_ID.UTF-8", LC_ALL: "", LC_MESSAGES: "", GTK_THEME: "Adwaita:dark" });
   hasWindowManager = startWindowManager();
   driver = await WebDriver.start(home.env);
   await driver.newSession(desktopBinary);
@@ -64,14 +65,15 @@ test("the OS information reaches the page, from its injected record and from the
 test("window queries answer what the window is, and window changes are refused", async () => {
   const page = await driver.execute(
     "return { width: innerWidth, height: innerHeight, ratio: devicePixelRatio, labels: { ...window.__LUMRA_SHELL__ } }");
-  const [inner, title, visible, fullscreen, monitor, scale, windows, setSize, close, create] = await invokeAll([
-    ["window|inner_size", {}], ["window|title", {}], ["window|is_visible", {}], ["window|is_fullscreen", {}],
+  const [inner, title, theme, visible, fullscreen, monitor, scale, windows, setSize, close, create] = await invokeAll([
+    ["window|inner_size", {}], ["window|title", {}], ["window|theme", {}], ["window|is_visible", {}], ["window|is_fullscreen", {}],
     ["window|current_monitor", {}], ["window|scale_factor", {}], ["window|get_all_windows", {}],
     ["window|set_size", { width: 800, height: 600 }], ["window|close", {}],
     ["webview|create_webview_window", { label: "second" }],
   ]);
   assert.deepEqual(inner, { ok: { width: page.width * page.ratio, height: page.height * page.ratio } });
   assert.deepEqual(title, { ok: "Lumra" });
+  assert.deepEqual(theme, { ok: "dark" });
   assert.deepEqual(visible, { ok: true });
   assert.deepEqual(fullscreen, { ok: false });
   assert.deepEqual(scale, { ok: page.ratio });

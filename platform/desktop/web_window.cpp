@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/desktop/context_menu.hpp"
+#include "platform/desktop/theme.hpp"
 
 namespace lumra::platform {
 namespace {
@@ -186,7 +187,6 @@ class GtkWebWindow final : public WebWindow {
     return facts;
   }
 
-  // Dark when the desktop asks applications for it or its theme is a dark variant.
   static std::string current_theme() {
     gboolean prefer_dark = FALSE;
     char* name = nullptr;
@@ -194,8 +194,8 @@ class GtkWebWindow final : public WebWindow {
                  "gtk-theme-name", &name, nullptr);
     const std::string theme_name = name ? name : "";
     g_free(name);
-    const bool dark = prefer_dark || theme_name.ends_with("-dark") || theme_name.ends_with(":dark");
-    return dark ? "dark" : "light";
+    const char* variable = g_getenv("GTK_THEME");
+    return std::string(theme_of(prefer_dark, theme_name, variable ? variable : ""));
   }
 
   static void on_active_changed(GObject*, GParamSpec*, gpointer data) {

@@ -11,9 +11,10 @@ export function temporaryFolder(prefix) {
 }
 
 // Resolves once the service prints the address it listens on. `env` adds to the environment
-// (a test that needs tomorrow's service runs it under libfaketime).
-export async function startService(dataDir, { env = {} } = {}) {
-  const child = spawn(process.env.LUMRA_SERVICE_BIN, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--bcrypt-cost', '4'], {
+// (a test that needs tomorrow's service runs it under libfaketime); `listen` is the address
+// (a free port by default) and `args` adds flags.
+export async function startService(dataDir, { env = {}, listen = '127.0.0.1:0', args = [] } = {}) {
+  const child = spawn(process.env.LUMRA_SERVICE_BIN, ['--listen', listen, '--data-dir', dataDir, '--bcrypt-cost', '4', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, ...env },
   });
@@ -34,6 +35,7 @@ export async function startService(dataDir, { env = {} } = {}) {
   return {
     apiBase: `${origin}/api/v1`,
     caFile: join(dataDir, 'tls', 'ca.pem'),
+    pid: child.pid,
     log: () => log,
     stop: () =>
       new Promise((resolve) => {

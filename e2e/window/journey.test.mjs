@@ -115,6 +115,37 @@ test("a learner's way through the product in the real window against the real se
     assert.equal(sql("SELECT COUNT(*) || ' ' || COUNT(DISTINCT interaction_id) || ' ' || COUNT(DISTINCT card_id) FROM reviews"), "20 20 20");
   });
 
+  await t.test("a collection of one's own: a question written, then practised to the summary", async () => {
+    await learner.click(".desktop-nav-item", "Soal Saya");
+    await learner.find("h1, h2", "Buat soal sendiri");
+    await learner.fill("Nama koleksi", "Hitungan cepat");
+    await learner.click(".check-card", /^Latihan/);
+    await learner.click("button", "Buat koleksi");
+    await learner.find("h1", "Hitungan cepat");
+    await learner.click("button", "Tambah soal");
+    await learner.fill("Soal", "Berapa 7 × 8?");
+    for (const [letter, body] of [["A", "54"], ["B", "56"], ["C", "58"], ["D", "64"], ["E", "48"]]) {
+      await learner.fill(`Isi pilihan ${letter}`, body);
+    }
+    await learner.check("Tandai pilihan B sebagai jawaban benar");
+    await learner.fill("Pembahasan", "Tujuh kali delapan sama dengan 56.");
+    learner.shot("collection-question-form");
+    await learner.click("button", "Simpan soal");
+    await learner.find("[role=status]", "Soal disimpan.");
+    await learner.find("*", "1 soal");
+    learner.shot("collection-one-question");
+    await learner.click("a", "Mulai belajar");
+    await learner.find(".study-card");
+    await learner.press("b");
+    await learner.find(".verdict", "Jawaban benar");
+    learner.shot("collection-verdict");
+    await learner.press(KEY.enter);
+    const tiles = await summaryTiles(learner);
+    assert.equal(tiles["Jawaban benar"], "1");
+    assert.equal(sql("SELECT COUNT(*) FROM reviews WHERE study_mode = 'latihan' AND is_correct = 1"), "1");
+    learner.shot("collection-summary");
+  });
+
   await t.test("scheduling the account's deletion signs the learner out to the sign-in screen", async () => {
     await learner.click(".desktop-nav-item", "Pengaturan");
     await learner.find("h1", "Pengaturan Akun");

@@ -33,13 +33,17 @@ const FIND_SCRIPT = `
   }
   return null;`;
 
-// The form field a <label> with this text names.
+// The form field a <label> with this text names, or the one with this accessible name.
 const FIELD_SCRIPT = `
   const norm = (s) => (s ?? "").replace(/\\s+/g, " ").trim();
+  const shown = (field) => field && field.getBoundingClientRect().width > 0;
   for (const label of document.querySelectorAll("label")) {
     if (norm(label.textContent) !== arguments[0]) continue;
     const field = label.htmlFor ? document.getElementById(label.htmlFor) : label.querySelector("input, textarea, select");
-    if (field && field.getBoundingClientRect().width > 0) return field;
+    if (shown(field)) return field;
+  }
+  for (const field of document.querySelectorAll("input[aria-label], textarea[aria-label], select[aria-label]")) {
+    if (norm(field.getAttribute("aria-label")) === arguments[0] && shown(field)) return field;
   }
   return null;`;
 
@@ -115,8 +119,16 @@ export class LearnerWindow {
   async fill(label, value) {
     const ref = await this.waitUntil(FIELD_SCRIPT, `the field "${label}"`, { args: [label] });
     const id = ref[ELEMENT];
+    await this.driver.execute("arguments[0].scrollIntoView({ block: 'center' })", [ref]);
     await this.driver.request("POST", this.driver.s(`/element/${id}/clear`), {});
     await this.driver.request("POST", this.driver.s(`/element/${id}/value`), { text: value });
+  }
+
+  /** Ticks the checkbox or radio button its label or accessible name names, with a real click. */
+  async check(label) {
+    const ref = await this.waitUntil(FIELD_SCRIPT, `the choice "${label}"`, { args: [label] });
+    await this.driver.execute("arguments[0].scrollIntoView({ block: 'center' })", [ref]);
+    await this.driver.request("POST", this.driver.s(`/element/${ref[ELEMENT]}/click`), {});
   }
 
   /** One key pressed and released, sent as real input to the focused element. */

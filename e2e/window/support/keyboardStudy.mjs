@@ -20,6 +20,8 @@ async function nextCardOrSummary(learner, before) {
 
 /** Shows the answer of the card on screen: Enter, or (`withOptions`) P and the first option. */
 export async function revealByKeyboard(learner, withOptions = false) {
+  // As a learner does: the keys once the card is ready for them (its buttons enabled).
+  await learner.find(".study-actions button:not([disabled])", /^Tidak yakin\? Tampilkan pilihan/);
   if (withOptions) {
     await learner.press("p");
     await learner.find(".option-card");

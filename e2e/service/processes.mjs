@@ -35,10 +35,11 @@ export async function startService(dataDir, { env = {}, listen = '127.0.0.1:0', 
   return {
     apiBase: `${origin}/api/v1`,
     caFile: join(dataDir, 'tls', 'ca.pem'),
-    pid: child.pid,
     log: () => log,
+    // Stopping one that has already ended (a test failed between its stop and restart) is a no-op.
     stop: () =>
       new Promise((resolve) => {
+        if (child.exitCode !== null || child.signalCode !== null) return resolve();
         child.once('exit', resolve);
         child.kill('SIGTERM');
       }),

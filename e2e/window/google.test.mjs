@@ -28,8 +28,11 @@ let modeFile;
 let logFile;
 const counter = { n: 0 };
 
+// What the browser saw and was answered, one line per visit; a line still being written
+// (no line end yet) is left for the next look.
 function browserVisits() {
-  return fs.existsSync(logFile) ? fs.readFileSync(logFile, "utf8").split("\n").filter(Boolean).map((line) => JSON.parse(line)) : [];
+  if (!fs.existsSync(logFile)) return [];
+  return fs.readFileSync(logFile, "utf8").split("\n").slice(0, -1).map((line) => JSON.parse(line));
 }
 
 async function openWindow() {

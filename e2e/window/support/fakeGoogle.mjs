@@ -3,7 +3,7 @@
 // HTTP server on loopback (the service accepts plain http there). The two share a folder:
 // the browser writes each code it issues with the challenge it was issued for, and the token
 // endpoint only exchanges a code whose verifier hashes to that challenge.
-import { createHash, generateKeyPairSync, randomBytes, sign } from "node:crypto";
+import { createHash, generateKeyPairSync, sign } from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -88,8 +88,4 @@ export function installFakeBrowser(home, { grantsDir, modeFile, logFile }) {
   fs.writeFileSync(path.join(home.env.XDG_CONFIG_HOME, "mimeapps.list"),
     "[Default Applications]\nx-scheme-handler/https=lumra-fake-browser.desktop\n" +
     "x-scheme-handler/http=lumra-fake-browser.desktop\n");
-}
-
-export function newCode() {
-  return `4/e2e-${randomBytes(24).toString("base64url")}`;
 }

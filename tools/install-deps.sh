@@ -20,7 +20,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox faketime
+  xvfb xauth webkit2gtk-driver dbus-x11 xdotool imagemagick openbox faketime sqlite3
   gnome-keyring dbus-daemon dbus-bin
   chromium
   # interface build (npm comes with the nodejs package where that is NodeSource's)

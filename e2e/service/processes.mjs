@@ -11,9 +11,10 @@ export function temporaryFolder(prefix) {
 }
 
 // Resolves once the service prints the address it listens on. `env` adds to the environment
-// (a test that needs tomorrow's service runs it under libfaketime).
-export async function startService(dataDir, { env = {} } = {}) {
-  const child = spawn(process.env.LUMRA_SERVICE_BIN, ['--listen', '127.0.0.1:0', '--data-dir', dataDir, '--bcrypt-cost', '4'], {
+// (a test that needs tomorrow's service runs it under libfaketime); `listen` is the address
+// (a free port by default) and `args` adds flags.
+export async function startService(dataDir, { env = {}, listen = '127.0.0.1:0', args = [] } = {}) {
+  const child = spawn(process.env.LUMRA_SERVICE_BIN, ['--listen', listen, '--data-dir', dataDir, '--bcrypt-cost', '4', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
     env: { ...process.env, ...env },
   });
@@ -35,8 +36,10 @@ export async function startService(dataDir, { env = {} } = {}) {
     apiBase: `${origin}/api/v1`,
     caFile: join(dataDir, 'tls', 'ca.pem'),
     log: () => log,
+    // Stopping one that has already ended (a test failed between its stop and restart) is a no-op.
     stop: () =>
       new Promise((resolve) => {
+        if (child.exitCode !== null || child.signalCode !== null) return resolve();
         child.once('exit', resolve);
         child.kill('SIGTERM');
       }),

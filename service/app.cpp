@@ -118,9 +118,10 @@ void App::schedule_purge() {
       services_->sessions.prune_expired();
       services_->sign_in_throttle.prune();
       services_->registrations_per_address.prune();
+      services_->learning.sessions.prune_abandoned(clock_.unix_now());
     }
   } catch (const std::exception& error) {
-    log_.note(std::string("galat saat menghapus akun: ") + error.what());
+    log_.note(std::string("galat saat pembersihan berkala: ") + error.what());
   }
   purge_timer_->expires_after(kPurgeInterval);
   purge_timer_->async_wait([this](const boost::system::error_code& ec) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "service/account/administrators.hpp"
+#include "service/admin_command.hpp"
 #include "service/app.hpp"
 #include "service/settings.hpp"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   if (!app) return fatal(app.error());
 
   if (invocation->command == Command::admin_create) {
-    auto created = lumra::service::account::create_administrator((*app)->services(), invocation->admin_email,
+    auto created = lumra::service::create_administrator((*app)->services(), invocation->admin_email,
                                                                   invocation->admin_name, read_password());
     if (!created) return fatal(created.error());
     std::cout << *created << "\n";

@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "platform/core/result.hpp"
+#include "service/auth/google_settings.hpp"
 
 namespace lumra::service {
-
-struct GoogleSettings {
-  std::string client_id;  // empty: desktop Google sign-in is off
-  std::string client_secret;
-  std::string token_endpoint = "https://oauth2.googleapis.com/token";
-  std::string jwks_url = "https://www.googleapis.com/oauth2/v3/certs";
-  // How long one call to Google may take before the sign-in is answered "unreachable".
-  std::chrono::milliseconds timeout{5000};
-
-  bool enabled() const { return !client_id.empty(); }
-};
 
 struct Settings {
   std::string listen_host = "127.0.0.1";
@@ -37,7 +27,7 @@ struct Settings {
   // Served under /media/; by default the folder the build writes the practice images to.
   std::filesystem::path media_dir;
   std::string time_zone = "Asia/Jakarta";
-  GoogleSettings google;
+  auth::GoogleSettings google;
   int bcrypt_cost = 12;
   unsigned threads = 0;  // 0: one per core
   // Load balancers whose X-Forwarded-For names the client (IP addresses); none by default.

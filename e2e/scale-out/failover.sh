@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build=$(cd "$1" && pwd)
 service_bin="$build/service/lumra-service"
-bench_bin="$build/service/learning/lumra-learning-bench"
+bench_bin="$build/bench/lumra-learning-bench"
 if ! command -v nginx >/dev/null || ! ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1; then
   echo "SKIP: PostgreSQL or nginx is not installed (tools/install-deps.sh installs both)"
   exit 77

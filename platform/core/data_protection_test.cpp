@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/files.hpp"
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 
 namespace lumra::platform {
 namespace {

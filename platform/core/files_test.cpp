@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 
 namespace lumra::platform {
 namespace {

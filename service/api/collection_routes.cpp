@@ -1,7 +1,7 @@
 // A learner's own collections and questions, and offering a question to the bank.
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
-#include "service/learning/request_fields.hpp"
+#include "service/learning/refusal.hpp"
 
 namespace lumra::service::api {
 
@@ -14,13 +14,11 @@ using server::http::verb;
 
 namespace {
 
-learning::Refusal collection_not_found() {
-  return {404, "COLLECTION_NOT_FOUND", "Koleksi tidak ditemukan."};
-}
+Refusal collection_not_found() { return {404, "COLLECTION_NOT_FOUND", "Koleksi tidak ditemukan."}; }
 
 // A path id that is not a positive number names nothing the learner owns.
-std::int64_t path_id(const RequestContext& context, const learning::Refusal& missing) {
-  auto id = learning::positive_id(context.params.at("id"));
+std::int64_t path_id(const RequestContext& context, const Refusal& missing) {
+  auto id = positive_id(context.params.at("id"));
   if (!id) throw missing;
   return *id;
 }
@@ -30,15 +28,15 @@ collections::Question question_from(const json::object& body) {
   question.stem = text_field(body, "stem").value_or("");
   question.explanation = text_field(body, "explanation").value_or("");
   question.family = text_field(body, "family").value_or("");
-  question.difficulty = learning::integer_field(body, "difficulty").value_or(0);
+  question.difficulty = integer_field(body, "difficulty").value_or(0);
   const auto* options = body.if_contains("options");
   if (!options || !options->is_array() || options->as_array().size() != question.options.size()) {
-    throw learning::invalid("Soal harus memiliki tepat lima pilihan jawaban, A sampai E.");
+    throw invalid("Soal harus memiliki tepat lima pilihan jawaban, A sampai E.");
   }
   for (std::size_t i = 0; i < question.options.size(); ++i) {
     const auto& option = options->as_array()[i];
     if (!option.is_object())
-      throw learning::invalid("Soal harus memiliki tepat lima pilihan jawaban, A sampai E.");
+      throw invalid("Soal harus memiliki tepat lima pilihan jawaban, A sampai E.");
     question.options[i].body = text_field(option.as_object(), "body").value_or("");
     const auto* correct = option.as_object().if_contains("is_correct");
     question.options[i].is_correct = correct && correct->is_bool() && correct->as_bool();
@@ -101,7 +99,7 @@ Reply load(Services& services, RequestContext& context) {
 
 Reply offer(Services& services, RequestContext& context) {
   collections::OfferInput input;
-  input.topic_id = learning::positive_id(context.body, "topic_id");
+  input.topic_id = positive_id(context.body, "topic_id");
   input.catatan = text_field(context.body, "catatan").value_or("");
   const auto* statement = context.body.if_contains("pernyataan_hak");
   input.pernyataan_hak = statement && statement->is_bool() && statement->as_bool();
@@ -115,12 +113,11 @@ Reply offer(Services& services, RequestContext& context) {
 
 void add_collection_routes(server::Router& router, Services& services) {
   const std::string base = std::string(kApiPrefix) + "/soal-saya";
-  const learning::Refusal card_not_found{404, "CARD_NOT_FOUND", "Soal tidak ditemukan."};
+  const Refusal card_not_found{404, "CARD_NOT_FOUND", "Soal tidak ditemukan."};
   auto route = [&](verb method, const std::string& path, Runs runs, auto handler) {
-    router.add(method, base + path, {Access::learner, runs},
-               [&services, handler](RequestContext& context) {
-                 return learning::answering([&] { return handler(services, context); });
-               });
+    router.add(
+        method, base + path, {Access::learner, runs},
+        [&services, handler](RequestContext& context) { return handler(services, context); });
   };
   route(verb::get, "", Runs::on_network_thread, list);
   route(verb::post, "", Runs::queued_write, [](Services& services, RequestContext& context) {

@@ -1,6 +1,9 @@
 #include "service/api/common.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "service/time_format.hpp"
 
@@ -50,6 +53,45 @@ server::Reply session_reply(const auth::IssuedSession& session, const storage::U
                     {"user", user_json(user)}};
   return server::Reply::ok(std::move(data), std::move(message))
       .with_header("Set-Cookie", refresh_cookie(session.refresh_token));
+}
+
+std::optional<std::int64_t> integer_field(const boost::json::object& body, std::string_view key) {
+  const auto* value = body.if_contains(key);
+  if (!value) return std::nullopt;
+  if (value->is_int64()) return value->as_int64();
+  if (value->is_uint64() && value->as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+    return static_cast<std::int64_t>(value->as_uint64());
+  }
+  if (value->is_double()) {
+    double number = value->as_double();
+    // Beyond 2^53 a double no longer names one integer.
+    if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9007199254740992.0) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> positive_id(const boost::json::object& body, std::string_view key) {
+  auto id = integer_field(body, key);
+  if (!id || *id <= 0) return std::nullopt;
+  return id;
+}
+
+std::optional<std::int64_t> positive_id(std::string_view text) {
+  std::int64_t id = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
+}
+
+bool is_uuid(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    if (hyphen ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
 }
 
 }  // namespace lumra::service::api

@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,13 @@ inline constexpr const char* kRefreshCookie = "lumra_refresh";
 
 // A text field of the body, or nothing when absent or not text.
 std::optional<std::string> text_field(const boost::json::object& body, std::string_view key);
+// A whole number field (a JSON integer, or a number with no fraction); nothing otherwise.
+std::optional<std::int64_t> integer_field(const boost::json::object& body, std::string_view key);
+// A positive id from a body field or a path parameter.
+std::optional<std::int64_t> positive_id(const boost::json::object& body, std::string_view key);
+std::optional<std::int64_t> positive_id(std::string_view text);
+// 8-4-4-4-12 hexadecimal digits with hyphens.
+bool is_uuid(std::string_view text);
 
 boost::json::object user_json(const storage::UserRecord& user);
 

@@ -1,7 +1,7 @@
 // Administrators' review of the questions learners offer to the bank.
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
-#include "service/learning/request_fields.hpp"
+#include "service/learning/refusal.hpp"
 
 namespace lumra::service::api {
 
@@ -15,8 +15,8 @@ using server::http::verb;
 namespace {
 
 std::int64_t offer_id(const RequestContext& context) {
-  auto id = learning::positive_id(context.params.at("id"));
-  if (!id) throw learning::Refusal(404, "OFFER_NOT_FOUND", "Pengajuan tidak ditemukan.");
+  auto id = positive_id(context.params.at("id"));
+  if (!id) throw Refusal(404, "OFFER_NOT_FOUND", "Pengajuan tidak ditemukan.");
   return *id;
 }
 
@@ -53,19 +53,15 @@ void add_offer_review_routes(server::Router& router, Services& services) {
   router.add(
       verb::post, base + "/:id/setujui", {Access::admin, Runs::queued_write},
       [&offers](RequestContext& context) {
-        return learning::answering([&] {
-          auto card = offers.approve(context.signed_in_user().id, offer_id(context),
-                                     text_field(context.body, "note").value_or(""));
-          return Reply::ok(json::object{{"bank_card_id", card}}, "Soal diterima di bank soal.");
-        });
+        auto card = offers.approve(context.signed_in_user().id, offer_id(context),
+                                   text_field(context.body, "note").value_or(""));
+        return Reply::ok(json::object{{"bank_card_id", card}}, "Soal diterima di bank soal.");
       });
   router.add(verb::post, base + "/:id/tolak", {Access::admin, Runs::queued_write},
              [&offers](RequestContext& context) {
-               return learning::answering([&] {
-                 offers.reject(context.signed_in_user().id, offer_id(context),
-                               text_field(context.body, "note").value_or(""));
-                 return Reply::ok(nullptr, "Pengajuan ditolak.");
-               });
+               offers.reject(context.signed_in_user().id, offer_id(context),
+                             text_field(context.body, "note").value_or(""));
+               return Reply::ok(nullptr, "Pengajuan ditolak.");
              });
 }
 

@@ -148,6 +148,34 @@ TEST_F(StudyApi, MemorisationRevealThenReviewWithIdempotentReceipt) {
   EXPECT_EQ(dashboard.at("current_streak"), 1);
 }
 
+TEST_F(StudyApi, AbandonedSessionsAreErasedAfterThirtyDaysAndAnsweredOnesStay) {
+  using std::chrono::hours;
+  auto answered = started(ani.start(japanese, topic_id(japanese, 0)));
+  std::int64_t answered_id = integer(answered.at("session_id"));
+  std::string interaction = next_uuid();
+  auto receipt = ani.review(answered_id, card_at(answered, 0), 2, 0, interaction);
+  ASSERT_EQ(receipt.status, 200) << receipt.body;
+  auto abandoned = started(ani.start(japanese, topic_id(japanese, 1)));
+  std::int64_t abandoned_id = integer(abandoned.at("session_id"));
+
+  ani.advance(hours(24 * 29));
+  auto recent = started(ani.start(japanese, topic_id(japanese, 2)));
+  auto& sessions = service.services().learning.sessions;
+  EXPECT_EQ(sessions.prune_abandoned(service.clock().unix_now()), 0);  // nothing is 30 days old yet
+
+  ani.advance(hours(24 * 2));
+  EXPECT_EQ(sessions.prune_abandoned(service.clock().unix_now()), 1);
+  EXPECT_EQ(ani.reveal(abandoned_id, card_at(abandoned, 0)).code(), "SESSION_NOT_FOUND");
+  EXPECT_FALSE(service.services().database.query_one("SELECT 1 FROM study_session_cards WHERE session_id = ?",
+                                                     {abandoned_id}));
+  // The answered session keeps its receipt for a resend and its other cards for late answers.
+  auto resent = ani.review(answered_id, card_at(answered, 0), 3, 0, interaction);
+  ASSERT_EQ(resent.status, 200) << resent.body;
+  EXPECT_EQ(json::serialize(resent.data()), json::serialize(receipt.data()));
+  EXPECT_EQ(ani.review(answered_id, card_at(answered, 1), 2).status, 200);
+  EXPECT_EQ(ani.reveal(integer(recent.at("session_id")), card_at(recent, 0)).status, 200);
+}
+
 TEST_F(StudyApi, ReviewInputIsChecked) {
   auto session = started(ani.start(japanese, topic_id(japanese, 0)));
   std::int64_t id = integer(session.at("session_id"));

@@ -1,23 +1,22 @@
 // A subject's page: its topics with the learner's counts, today's plan, and the pace.
 #include "service/api/common.hpp"
+#include "service/api/learning_json.hpp"
 #include "service/api/routes.hpp"
-#include "service/learning/payloads.hpp"
-#include "service/learning/request_fields.hpp"
+#include "service/learning/refusal.hpp"
 
 namespace lumra::service::api {
 
 namespace json = boost::json;
-using learning::Refusal;
 using server::Access;
-using server::Runs;
 using server::Reply;
 using server::RequestContext;
+using server::Runs;
 using server::http::verb;
 
 namespace {
 
 std::int64_t subject_of(learning::Learning& learning, const RequestContext& context) {
-  auto id = learning::positive_id(context.params.at("id"));
+  auto id = positive_id(context.params.at("id"));
   if (!id || !learning.content.subject(*id)) throw learning::subject_not_found();
   return *id;
 }
@@ -25,17 +24,17 @@ std::int64_t subject_of(learning::Learning& learning, const RequestContext& cont
 json::object plan_of(learning::Learning& learning, std::int64_t user_id, std::int64_t subject_id) {
   auto plan = learning.plans.today(user_id, subject_id);
   auto now = learning.plans.available(user_id, subject_id, learning.calendar.now());
-  return learning::plan_json(plan, now.due, now.fresh);
+  return plan_json(plan, now.due, now.fresh);
 }
 
 Reply topics(learning::Learning& learning, RequestContext& context) {
   std::int64_t subject_id = subject_of(learning, context);
   json::array topics;
-  for (const auto& counts :
-       learning.content.topics_with_counts(context.signed_in_user().id, subject_id, learning.calendar.now())) {
-    topics.push_back(learning::topic_json(counts));
+  for (const auto& counts : learning.content.topics_with_counts(
+           context.signed_in_user().id, subject_id, learning.calendar.now())) {
+    topics.push_back(topic_json(counts));
   }
-  return Reply::ok(json::object{{"subject", learning::subject_json(*learning.content.subject(subject_id))},
+  return Reply::ok(json::object{{"subject", subject_json(*learning.content.subject(subject_id))},
                                 {"topics", std::move(topics)}});
 }
 
@@ -43,14 +42,14 @@ Reply save_pace(learning::Learning& learning, RequestContext& context) {
   std::int64_t subject_id = subject_of(learning, context);
   auto mode = text_field(context.body, "mode");
   if (!mode || (*mode != "standard" && *mode != "fast" && *mode != "custom")) {
-    throw learning::invalid("Ritme belajar harus standard, fast, atau custom.");
+    throw invalid("Ritme belajar harus standard, fast, atau custom.");
   }
   std::optional<learning::Pace> pace;
   if (*mode == "custom") {
-    auto fresh = learning::integer_field(context.body, "new_target");
-    auto recall = learning::integer_field(context.body, "recall_target");
+    auto fresh = integer_field(context.body, "new_target");
+    auto recall = integer_field(context.body, "recall_target");
     if (fresh && recall) pace = learning::make_pace(*mode, *fresh, *recall);
-    if (!pace) throw learning::invalid("Target kustom harus berupa bilangan bulat 0 sampai 1000.");
+    if (!pace) throw invalid("Target kustom harus berupa bilangan bulat 0 sampai 1000.");
   } else {
     pace = learning::make_pace(*mode);
   }
@@ -67,18 +66,15 @@ Reply save_pace(learning::Learning& learning, RequestContext& context) {
 void add_subject_routes(server::Router& router, Services& services) {
   auto& learning = services.learning;
   const std::string base = std::string(kApiPrefix) + "/subjects/:id";
-  router.add(verb::get, base + "/topics", {Access::learner}, [&learning](RequestContext& context) {
-    return learning::answering([&] { return topics(learning, context); });
-  });
-  router.add(verb::get, base + "/daily-plan", {Access::learner, Runs::queued_write}, [&learning](RequestContext& context) {
-    return learning::answering([&] {
-      std::int64_t subject_id = subject_of(learning, context);
-      return Reply::ok(plan_of(learning, context.signed_in_user().id, subject_id));
-    });
-  });
-  router.add(verb::put, base + "/learning-pace", {Access::learner, Runs::queued_write}, [&learning](RequestContext& context) {
-    return learning::answering([&] { return save_pace(learning, context); });
-  });
+  router.add(verb::get, base + "/topics", {Access::learner},
+             [&learning](RequestContext& context) { return topics(learning, context); });
+  router.add(verb::get, base + "/daily-plan", {Access::learner, Runs::queued_write},
+             [&learning](RequestContext& context) {
+               std::int64_t subject_id = subject_of(learning, context);
+               return Reply::ok(plan_of(learning, context.signed_in_user().id, subject_id));
+             });
+  router.add(verb::put, base + "/learning-pace", {Access::learner, Runs::queued_write},
+             [&learning](RequestContext& context) { return save_pace(learning, context); });
 }
 
 }  // namespace lumra::service::api

@@ -1,4 +1,6 @@
-// Small cryptographic building blocks shared by tokens, refresh families and Google sign-in.
+// Small cryptographic building blocks shared by tokens, refresh families and Google sign-in,
+// in the strings the service passes around; the encodings and digests themselves are the
+// platform layer's.
 #pragma once
 
 #include <optional>
@@ -7,7 +9,7 @@
 
 namespace lumra::service::crypto {
 
-// Cryptographically strong random bytes (OpenSSL's DRBG, seeded by the kernel).
+// Cryptographically strong random bytes from the kernel; throws when it has none to give.
 std::string random_bytes(std::size_t count);
 
 std::string base64url_encode(std::string_view bytes);

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "service/clock.hpp"
-#include "service/settings.hpp"
+#include "service/auth/google_settings.hpp"
 
 namespace lumra::service::auth {
 

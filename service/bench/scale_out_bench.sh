@@ -10,7 +10,7 @@ build=$(cd "$1" && pwd)
 shift
 load=("$@")
 service_bin="$build/service/lumra-service"
-bench_bin="$build/service/learning/lumra-learning-bench"
+bench_bin="$build/bench/lumra-learning-bench"
 work=$(mktemp -d /tmp/lumra-scale-out-bench-XXXXXX)
 service_data="$work/service-data"
 source "$root/tools/lib/scale_out.sh"

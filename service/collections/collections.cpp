@@ -11,10 +11,10 @@ namespace {
 
 constexpr const char* kLabels[] = {"A", "B", "C", "D", "E"};
 
-learning::Refusal collection_not_found() {
+Refusal collection_not_found() {
   return {404, "COLLECTION_NOT_FOUND", "Koleksi tidak ditemukan."};
 }
-learning::Refusal card_not_found() { return {404, "CARD_NOT_FOUND", "Soal tidak ditemukan."}; }
+Refusal card_not_found() { return {404, "CARD_NOT_FOUND", "Soal tidak ditemukan."}; }
 
 // The next id of the service's own range: one counter row per table, so two writers racing
 // for an id change the same row and never take the same id.
@@ -84,14 +84,14 @@ std::int64_t Collections::create(std::int64_t user_id, const std::string& name,
                                  const std::string& study_mode) {
   std::string kept = checked_name(name);
   if (study_mode != "hafalan" && study_mode != "latihan") {
-    throw learning::invalid("Cara belajar harus hafalan atau latihan.");
+    throw invalid("Cara belajar harus hafalan atau latihan.");
   }
   std::int64_t id = 0;
   db_.transaction([&] {
     std::int64_t owned =
         db_.query_one("SELECT COUNT(*) FROM topics WHERE owner_id = ?", {user_id})->integer(0);
     if (owned >= kMaxCollections) {
-      throw learning::Refusal(
+      throw Refusal(
           409, "COLLECTION_LIMIT",
           "Anda sudah memiliki " + std::to_string(kMaxCollections) +
               " koleksi, batas maksimalnya. Hapus koleksi yang tidak dipakai untuk membuat "
@@ -194,7 +194,7 @@ std::int64_t Collections::add_card(std::int64_t user_id, std::int64_t collection
     auto count =
         db_.query_one("SELECT COUNT(*) FROM cards WHERE topic_id = ?", {collection_id})->integer(0);
     if (count >= kMaxCardsPerCollection) {
-      throw learning::Refusal(409, "CARD_LIMIT",
+      throw Refusal(409, "CARD_LIMIT",
                               "Koleksi ini sudah berisi " + std::to_string(kMaxCardsPerCollection) +
                                   " soal, batas maksimalnya.");
     }

@@ -68,12 +68,12 @@ class Collections {
   explicit Collections(storage::Database& database) : db_(database) {}
 
   std::vector<CollectionSummary> list(std::int64_t user_id);
-  // Throws learning::Refusal at the limit or for a bad name or mode; returns the new id.
+  // Throws Refusal at the limit or for a bad name or mode; returns the new id.
   std::int64_t create(std::int64_t user_id, const std::string& name, const std::string& study_mode);
   std::optional<Collection> load(std::int64_t user_id, std::int64_t collection_id);
   // Bank topics of the collection's mode, which its questions may be offered to.
   std::vector<OfferTopic> offer_topics(const std::string& study_mode);
-  // The calls below throw learning::Refusal (404) for a collection or card the learner
+  // The calls below throw Refusal (404) for a collection or card the learner
   // does not own.
   void rename(std::int64_t user_id, std::int64_t collection_id, const std::string& name);
   void remove(std::int64_t user_id, std::int64_t collection_id);

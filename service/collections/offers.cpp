@@ -9,13 +9,13 @@ namespace lumra::service::collections {
 
 namespace {
 
-learning::Refusal offer_not_found() {
+Refusal offer_not_found() {
   return {404, "OFFER_NOT_FOUND", "Pengajuan tidak ditemukan."};
 }
 
 std::string checked_note(const std::string& text, const std::string& what, std::size_t limit) {
   if (account::utf8_length(text) > limit) {
-    throw learning::invalid(what + " paling banyak " + std::to_string(limit) + " karakter.");
+    throw invalid(what + " paling banyak " + std::to_string(limit) + " karakter.");
   }
   return text;
 }
@@ -38,15 +38,15 @@ Question question_of(storage::Database& db, std::int64_t card_id) {
 std::int64_t Offers::offer(std::int64_t user_id, std::int64_t card_id, const OfferInput& input) {
   auto card = collections_.owned_card(user_id, card_id);
   if (!input.pernyataan_hak) {
-    throw learning::invalid(
+    throw invalid(
         "Centang pernyataan bahwa soal ini buatan Anda sendiri atau Anda berhak membagikannya.");
   }
-  if (!input.topic_id) throw learning::invalid("Pilih topik bank soal tujuan.");
+  if (!input.topic_id) throw invalid("Pilih topik bank soal tujuan.");
   std::string catatan = checked_note(input.catatan, "Sumber soal", kMaxCatatanLength);
   bool allowed = false;
   for (const auto& topic : collections_.offer_topics(card.study_mode))
     allowed = allowed || topic.id == *input.topic_id;
-  if (!allowed) throw learning::invalid("Topik tujuan tidak dapat menerima soal ini.");
+  if (!allowed) throw invalid("Topik tujuan tidak dapat menerima soal ini.");
 
   std::int64_t id = 0;
   db_.transaction([&] {
@@ -55,10 +55,10 @@ std::int64_t Offers::offer(std::int64_t user_id, std::int64_t card_id, const Off
         "SELECT status, card_revision FROM card_offers WHERE card_id = ? ORDER BY id DESC LIMIT 1",
         {card_id});
     if (latest && latest->text(0) == "pending") {
-      throw learning::Refusal(409, "OFFER_PENDING", "Soal ini masih menunggu tinjauan admin.");
+      throw Refusal(409, "OFFER_PENDING", "Soal ini masih menunggu tinjauan admin.");
     }
     if (latest && latest->text(0) == "approved" && latest->integer(1) == current.revision) {
-      throw learning::Refusal(
+      throw Refusal(
           409, "OFFER_APPROVED",
           "Soal ini sudah diterima di bank soal. Ubah soalnya dulu bila ingin mengajukannya lagi.");
     }
@@ -71,7 +71,7 @@ std::int64_t Offers::offer(std::int64_t user_id, std::int64_t card_id, const Off
                ->integer(0);
     } catch (const storage::ConstraintError&) {
       // The same question offered twice at once: the other send holds the open offer.
-      throw learning::Refusal(409, "OFFER_PENDING", "Soal ini masih menunggu tinjauan admin.");
+      throw Refusal(409, "OFFER_PENDING", "Soal ini masih menunggu tinjauan admin.");
     }
   });
   return id;
@@ -115,7 +115,7 @@ std::int64_t Offers::approve(std::int64_t reviewer_id, std::int64_t offer_id,
         "SELECT card_id, user_id, topic_id, status FROM card_offers WHERE id = ?", {offer_id});
     if (!offer) throw offer_not_found();
     if (offer->text(3) != "pending") {
-      throw learning::Refusal(409, "OFFER_REVIEWED", "Pengajuan ini sudah ditinjau.");
+      throw Refusal(409, "OFFER_REVIEWED", "Pengajuan ini sudah ditinjau.");
     }
     Question question = question_of(db_, offer->integer(0));
     // A bank practice topic tracks families; a memorisation question has none of its own.
@@ -135,13 +135,13 @@ std::int64_t Offers::approve(std::int64_t reviewer_id, std::int64_t offer_id,
 void Offers::reject(std::int64_t reviewer_id, std::int64_t offer_id, const std::string& note) {
   std::string kept = checked_note(note, "Catatan tinjauan", kMaxReviewNoteLength);
   if (kept.find_first_not_of(" \t\r\n") == std::string::npos) {
-    throw learning::invalid("Tulis alasan penolakan agar pengaju tahu apa yang perlu diperbaiki.");
+    throw invalid("Tulis alasan penolakan agar pengaju tahu apa yang perlu diperbaiki.");
   }
   db_.transaction([&] {
     auto offer = db_.query_one("SELECT status FROM card_offers WHERE id = ?", {offer_id});
     if (!offer) throw offer_not_found();
     if (offer->text(0) != "pending")
-      throw learning::Refusal(409, "OFFER_REVIEWED", "Pengajuan ini sudah ditinjau.");
+      throw Refusal(409, "OFFER_REVIEWED", "Pengajuan ini sudah ditinjau.");
     db_.execute(
         "UPDATE card_offers SET status = 'rejected', note = ?, reviewer_id = ?, reviewed_at = ? "
         "WHERE id = ?",

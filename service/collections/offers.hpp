@@ -36,7 +36,7 @@ class Offers {
   Offers(storage::Database& database, const Clock& clock, Collections& collections)
       : db_(database), clock_(clock), collections_(collections) {}
 
-  // Throws learning::Refusal: 404 for a question the learner does not own, 422 for a
+  // Throws Refusal: 404 for a question the learner does not own, 422 for a
   // missing statement or topic, 409 while an offer is open or the approved question is
   // unchanged since.
   std::int64_t offer(std::int64_t user_id, std::int64_t card_id, const OfferInput& input);

@@ -21,14 +21,14 @@ std::string trimmed(const std::string& text) {
 void check_text(std::string& text, const std::string& what, std::size_t limit,
                 bool required = true) {
   text = trimmed(text);
-  if (required && text.empty()) throw learning::invalid(what + " wajib diisi.");
+  if (required && text.empty()) throw invalid(what + " wajib diisi.");
   if (account::utf8_length(text) > limit) {
-    throw learning::invalid(what + " paling banyak " + std::to_string(limit) + " karakter.");
+    throw invalid(what + " paling banyak " + std::to_string(limit) + " karakter.");
   }
   if (text.find('\0') != std::string::npos)
-    throw learning::invalid(what + " berisi karakter yang tidak sah.");
+    throw invalid(what + " berisi karakter yang tidak sah.");
   if (has_html_tag(text))
-    throw learning::invalid(what + " berisi tag HTML. Tag HTML tidak diterima.");
+    throw invalid(what + " berisi tag HTML. Tag HTML tidak diterima.");
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ void check_question(Question& question, const std::string& study_mode) {
                kMaxOptionLength);
     if (question.options[i].is_correct) ++correct;
   }
-  if (correct != 1) throw learning::invalid("Tandai tepat satu pilihan sebagai jawaban benar.");
+  if (correct != 1) throw invalid("Tandai tepat satu pilihan sebagai jawaban benar.");
   check_text(question.explanation, "Pembahasan", kMaxExplanationLength);
   if (question.difficulty < 1 || question.difficulty > 5) {
-    throw learning::invalid("Tingkat kesulitan harus bilangan bulat 1 sampai 5.");
+    throw invalid("Tingkat kesulitan harus bilangan bulat 1 sampai 5.");
   }
   if (study_mode == "latihan") {
     check_text(question.family, "Jenis soal", kMaxFamilyLength);

@@ -31,10 +31,10 @@ struct Question {
   std::array<OptionText, 5> options;
 };
 
-// Throws learning::Refusal (422) naming the first rule broken. In a `hafalan` collection
+// Throws Refusal (422) naming the first rule broken. In a `hafalan` collection
 // the family is cleared rather than checked.
 void check_question(Question& question, const std::string& study_mode);
-// A collection's name, trimmed; throws learning::Refusal when empty or too long.
+// A collection's name, trimmed; throws Refusal when empty or too long.
 std::string checked_name(const std::string& name);
 // True when the text holds something shaped like an HTML tag (`<b>`, `</p>`, `<img …>`);
 // TeX comparisons such as `$a<b$` are not tags.

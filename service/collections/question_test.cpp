@@ -46,7 +46,7 @@ TEST(QuestionRules, LengthsCountCharactersNotBytes) {
   for (std::size_t i = 0; i < kMaxStemLength; ++i) q.stem += "猫";
   EXPECT_NO_THROW(check_question(q, "latihan"));
   q.stem += "猫";
-  EXPECT_THROW(check_question(q, "latihan"), learning::Refusal);
+  EXPECT_THROW(check_question(q, "latihan"), Refusal);
 }
 
 }  // namespace

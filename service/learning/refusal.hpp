@@ -1,18 +1,9 @@
-// A request the learning areas turn down, with the status, code and Indonesian sentence
-// the client shows. Thrown by the learning parts, answered by the route files.
+// The learning areas' own refusals.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "service/refusal.hpp"
 
 namespace lumra::service::learning {
-
-struct Refusal : std::runtime_error {
-  Refusal(unsigned status, std::string code, const std::string& message)
-      : std::runtime_error(message), status(status), code(std::move(code)) {}
-  unsigned status;
-  std::string code;
-};
 
 inline Refusal subject_not_found() { return {404, "SUBJECT_NOT_FOUND", "Mata pelajaran tidak ditemukan."}; }
 inline Refusal topic_not_found() { return {404, "TOPIC_NOT_FOUND", "Topik tidak ditemukan."}; }
@@ -21,6 +12,5 @@ inline Refusal session_not_found() { return {404, "SESSION_NOT_FOUND", "Sesi bel
 inline Refusal card_not_in_session() {
   return {404, "CARD_NOT_IN_SESSION", "Kartu tidak ditemukan pada sesi belajar ini."};
 }
-inline Refusal invalid(const std::string& message) { return {422, "VALIDATION_ERROR", message}; }
 
 }  // namespace lumra::service::learning

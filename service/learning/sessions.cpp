@@ -176,4 +176,19 @@ bool StudySessions::holds(std::int64_t session_id, std::int64_t card_id) {
       .has_value();
 }
 
+std::int64_t StudySessions::prune_abandoned(std::int64_t now) {
+  // In batches, so that a large backlog never holds the writers' lock for long.
+  constexpr std::int64_t kBatch = 500;
+  std::int64_t erased = 0;
+  for (;;) {
+    std::int64_t batch = db_.execute(
+        "DELETE FROM study_sessions WHERE id IN (SELECT s.id FROM study_sessions s "
+        "WHERE s.created_at < ? AND s.session_type <> 'admin_qa' "
+        "AND NOT EXISTS (SELECT 1 FROM reviews r WHERE r.session_id = s.id) LIMIT ?)",
+        {now - kAbandonedSessionSeconds, kBatch});
+    erased += batch;
+    if (batch < kBatch) return erased;
+  }
+}
+
 }  // namespace lumra::service::learning

@@ -17,6 +17,10 @@ namespace lumra::service::learning {
 
 inline constexpr std::size_t kSessionCards = 20;
 inline constexpr std::int64_t kMaxQaCards = 50;
+// A learner's session that never got an answer is kept this long (a device that went offline
+// mid-session may still send its first review), then erased with its cards. A session with
+// answers is kept: its reviews are the learner's history and the receipts of resent answers.
+inline constexpr std::int64_t kAbandonedSessionSeconds = 30 * 24 * 60 * 60;
 
 struct OptionView {
   std::int64_t id = 0;
@@ -72,6 +76,11 @@ class StudySessions {
   // The learner's own session only; someone else's is not found.
   std::optional<Session> find(std::int64_t user_id, std::int64_t session_id);
   bool holds(std::int64_t session_id, std::int64_t card_id);
+
+  // Erases learners' sessions started before `now` - kAbandonedSessionSeconds that got no
+  // answer; an administrator's quality checks stay (the next check continues after them).
+  // Returns how many were erased.
+  std::int64_t prune_abandoned(std::int64_t now);
 
  private:
   StartedSession create(Session session, const std::vector<std::int64_t>& card_ids,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "service/refusal.hpp"
+
 namespace lumra::service::server {
 
 namespace json = boost::json;
@@ -107,11 +109,14 @@ Runs Router::runs(const Request& request) const {
 }
 
 Reply Router::handle(const Request& request, const std::string& remote_address) const {
-  // Nothing a request meets (the account lookup, a purge on the way, the handler) may end the
-  // process: a locked or full database becomes a 503 the client can retry, anything else a 500.
+  // A domain's refusal is an answer like any other. Nothing else a request meets (the account
+  // lookup, a purge on the way, the handler) may end the process: a locked or full database
+  // becomes a 503 the client can retry, anything else a 500.
   std::string_view path = path_of(request.target());
   try {
     return dispatch(request, remote_address);
+  } catch (const Refusal& refusal) {
+    return Reply::refuse(refusal.status, refusal.code, refusal.what());
   } catch (const storage::ConstraintError& error) {
     report(path, error.what());
     return refusals::internal_error();

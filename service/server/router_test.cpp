@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "service/refusal.hpp"
+
 namespace lumra::service::server {
 namespace {
 
@@ -57,6 +59,9 @@ class RouterTest : public ::testing::Test {
       throw storage::ConstraintError("UNIQUE constraint failed");
     });
     router.add(http::verb::get, "/api/v1/odd", {}, [](RequestContext&) -> Reply { throw 42; });
+    router.add(http::verb::get, "/api/v1/refused", {}, [](RequestContext&) -> Reply {
+      throw Refusal(409, "ALREADY_THERE", "Sudah ada.");
+    });
   }
 };
 
@@ -130,6 +135,19 @@ TEST_F(RouterTest, HandlerFailureIsAnEnvelope500AndReported) {
   EXPECT_EQ(reply.status, 500u);
   EXPECT_EQ(code_of(reply), "INTERNAL_ERROR");
   EXPECT_NE(reported.find("/api/v1/boom"), std::string::npos);
+}
+
+// A domain's refusal is the answer itself, not a failure: its status, code and sentence go
+// out as they are and nothing is reported.
+TEST_F(RouterTest, ADomainRefusalIsAnsweredAsItIs) {
+  bool reported = false;
+  router.on_error([&](const std::string&) { reported = true; });
+  Reply reply = router.handle(request(http::verb::get, "/api/v1/refused"), "");
+  EXPECT_EQ(reply.status, 409u);
+  EXPECT_FALSE(reply.success);
+  EXPECT_EQ(code_of(reply), "ALREADY_THERE");
+  EXPECT_EQ(reply.message, "Sudah ada.");
+  EXPECT_FALSE(reported);
 }
 
 // Whatever throws, wherever on the way (the authenticator, the handler, storage, something

@@ -18,7 +18,7 @@
 #include "gateway/testing/test_server.hpp"
 #include "platform/core/data_protection.hpp"
 #include "platform/core/files.hpp"
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 #include "shell/commands/testing/host_process.hpp"
 
 namespace lumra::shell {

@@ -8,8 +8,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { childrenOf, commandOf, desktopBinary, privateEnv, processTree } from "./support/desktop.mjs";
-import { WebDriver, waitInPage } from "./support/webdriver.mjs";
+import { childrenOf, commandOf, desktopBinary, privateEnv, processTree } from "../support/desktop.mjs";
+import { WebDriver, waitInPage } from "../support/webdriver.mjs";
 
 const RUNS = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

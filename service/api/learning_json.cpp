@@ -1,9 +1,57 @@
-#include "service/learning/payloads.hpp"
+#include "service/api/learning_json.hpp"
 
+#include <algorithm>
+
+#include "service/api/common.hpp"
 #include "service/learning/scheduler.hpp"
+#include "service/refusal.hpp"
 #include "service/time_format.hpp"
 
-namespace lumra::service::learning {
+namespace lumra::service::api {
+
+// Everything written here is a record of the learning areas.
+using namespace learning;
+
+namespace {
+constexpr std::int64_t kLongestAnswerMs = 24LL * 3600 * 1000;
+
+std::int64_t required_id(const boost::json::object& body, std::string_view key,
+                         const char* message) {
+  auto id = positive_id(body, key);
+  if (!id) throw invalid(message);
+  return *id;
+}
+}  // namespace
+
+learning::ReviewInput review_input(const boost::json::object& body) {
+  learning::ReviewInput input;
+  input.session_id = required_id(body, "session_id", "Sesi belajar tidak valid.");
+  input.card_id = required_id(body, "card_id", "Kartu tidak valid.");
+  const auto* interaction = body.if_contains("interaction_id");
+  if (!interaction || !interaction->is_string() || !is_uuid(interaction->as_string())) {
+    throw invalid("ID interaksi harus berupa UUID.");
+  }
+  input.interaction_id = std::string(interaction->as_string());
+  auto rating =
+      body.contains("rating") ? integer_field(body, "rating") : std::optional<std::int64_t>(0);
+  auto option = body.contains("option_id") ? integer_field(body, "option_id")
+                                           : std::optional<std::int64_t>(0);
+  auto time = body.contains("time_spent_ms") ? integer_field(body, "time_spent_ms")
+                                             : std::optional<std::int64_t>(0);
+  if (!rating) throw invalid("Penilaian harus berupa bilangan bulat.");
+  if (!option || *option < 0) throw invalid("Pilihan jawaban tidak valid.");
+  if (!time || *time < 0) throw invalid("Lama menjawab tidak valid.");
+  input.rating = *rating;
+  input.option_id = *option;
+  // A tab left open overnight is not a slow answer worth a day.
+  input.time_spent_ms = std::min(*time, kLongestAnswerMs);
+  return input;
+}
+
+std::pair<std::int64_t, std::int64_t> reveal_input(const boost::json::object& body) {
+  return {required_id(body, "session_id", "Sesi belajar tidak valid."),
+          required_id(body, "card_id", "Kartu tidak valid.")};
+}
 
 namespace json = boost::json;
 
@@ -24,7 +72,8 @@ json::object dashboard_json(const DashboardView& view) {
   }
   json::array activity;
   for (const auto& entry : view.recent_activity) {
-    activity.push_back(json::object{{"card_stem", entry.card_stem}, {"rating", entry.rating}, {"xp", entry.xp}});
+    activity.push_back(
+        json::object{{"card_stem", entry.card_stem}, {"rating", entry.rating}, {"xp", entry.xp}});
   }
   return {{"subjects", std::move(subjects)},
           {"recent_activity", std::move(activity)},
@@ -59,7 +108,8 @@ json::object part_json(const PlanPart& part) {
 }
 }  // namespace
 
-json::object plan_json(const DayPlan& plan, std::int64_t recall_available_now, std::int64_t new_available_now) {
+json::object plan_json(const DayPlan& plan, std::int64_t recall_available_now,
+                       std::int64_t new_available_now) {
   json::object pace{{"mode", plan.pace.mode},
                     {"new_target", plan.pace.new_target},
                     {"recall_target", plan.pace.recall_target},
@@ -150,4 +200,4 @@ json::object receipt_json(const Receipt& receipt) {
   return out;
 }
 
-}  // namespace lumra::service::learning
+}  // namespace lumra::service::api

@@ -6,7 +6,7 @@
 #include <boost/json.hpp>
 
 #include "platform/core/files.hpp"
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 #include "shell/commands/testing/host_process.hpp"
 
 namespace lumra::shell {

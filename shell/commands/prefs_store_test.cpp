@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/core/files.hpp"
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 
 namespace lumra::shell {
 namespace {

@@ -8,7 +8,7 @@
 #include <future>
 
 #include "platform/core/files.hpp"
-#include "platform/core/testing_folder.hpp"
+#include "platform/core/testing/temporary_folder.hpp"
 #include "shell/commands/dispatcher.hpp"
 #include "shell/commands/prefs_store.hpp"
 #include "signin/oauth.hpp"

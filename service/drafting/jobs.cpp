@@ -96,6 +96,11 @@ void DraftingJobs::close(std::int64_t user_id, std::int64_t job_id) {
 
 std::optional<ClaimedJob> DraftingJobs::claim(const std::string& worker,
                                               std::chrono::seconds lease) {
+  // Idle workers look often: a read first keeps an empty queue from costing a write each time.
+  if (!db_.query_one(
+          "SELECT id FROM drafting_jobs WHERE status = 'antre' AND closed_at IS NULL LIMIT 1")) {
+    return std::nullopt;
+  }
   std::optional<ClaimedJob> claimed;
   db_.transaction([&] {
     claimed.reset();
@@ -149,6 +154,11 @@ void DraftingJobs::fail(std::int64_t job_id, const std::string& worker,
 }
 
 int DraftingJobs::fail_abandoned() {
+  if (!db_.query_one(
+          "SELECT id FROM drafting_jobs WHERE status = 'proses' AND lease_until < ? LIMIT 1",
+          {clock_.unix_now()})) {
+    return 0;
+  }
   return static_cast<int>(db_.execute(
       "UPDATE drafting_jobs SET status = 'gagal', pesan = ?, berkas = NULL, finished_at = ?, "
       "lease_until = NULL WHERE status = 'proses' AND lease_until < ?",

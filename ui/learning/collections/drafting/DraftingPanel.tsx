@@ -50,6 +50,7 @@ export function DraftingPanel({ collectionId, mode, open, onAvailability, onClos
   const [editing, setEditing] = useState<number | null>(null);
   const [editValues, setEditValues] = useState<QuestionFormValues | null>(null);
   const [saving, setSaving] = useState(false);
+  const [looks, setLooks] = useState(0); // status loads finished, so a failed one still rearms the poll
   const busy = useRef(false);
   const run = useRef(0); // answers for an earlier collection, or after leaving, are dropped
   const doneJob = useRef<number | null>(null);
@@ -76,6 +77,8 @@ export function DraftingPanel({ collectionId, mode, open, onAvailability, onClos
       }
     } catch (failure) {
       if (mine === run.current) setError(serviceMessage(failure) || 'Status pembuatan soal belum dapat dimuat.');
+    } finally {
+      if (mine === run.current) setLooks((n) => n + 1);
     }
   }, [base]);
 
@@ -95,12 +98,12 @@ export function DraftingPanel({ collectionId, mode, open, onAvailability, onClos
 
   // While the job waits or runs, look again every 5 seconds; any other state stops the timer.
   const job = status?.pembuatan ?? null;
-  const jobStatus = job?.status;
+  const waiting = isWaiting(job);
   useEffect(() => {
-    if (!isWaiting(job)) return;
+    if (!waiting) return;
     const timer = window.setTimeout(() => void load(), POLL_MS);
     return () => window.clearTimeout(timer);
-  }, [job, jobStatus, load]);
+  }, [waiting, looks, load]);
 
   async function once(work: () => Promise<void>) {
     if (busy.current) return;

@@ -169,6 +169,22 @@ describe('the drafting panel', () => {
     expect(statusLoads(requests)).toHaveLength(3);
   });
 
+  it('a failed look while waiting shows the message and keeps polling', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    const { requests } = service([material(job('proses')), refused(503, 'Layanan sedang sibuk.'), material(job('selesai', { hasil: DRAFTS }))]);
+    await openCollection();
+    expect(await screen.findByText('AI sedang menyusun soal…')).toBeInTheDocument();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(5100);
+    });
+    expect(await within(panel()).findByRole('alert')).toHaveTextContent('Layanan sedang sibuk.');
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(5100);
+    });
+    expect(await screen.findByRole('checkbox', { name: 'Simpan draf 3' })).toBeChecked();
+    expect(statusLoads(requests)).toHaveLength(3);
+  });
+
   it('a done job without drafts shows 0 and cannot be saved', async () => {
     service([material(job('selesai', { hasil: undefined, pesan: 'Materi hanya cukup untuk 0 soal.' }))]);
     await openCollection();

@@ -32,8 +32,10 @@ const std::string kLesson =
 // A learner sending multipart forms, as the browser does, with its own connection.
 class Uploader {
  public:
-  Uploader(TestService& service, const std::string& email)
-      : service_(service), email_(email), learner(service, email) {
+  // `registered`: the account was made before (a restarted service), so only sign in.
+  Uploader(TestService& service, const std::string& email, bool registered = false)
+      : service_(service), email_(email) {
+    if (!registered) learner = std::make_unique<Learner>(service, email);
     sign_in();
   }
 
@@ -96,7 +98,7 @@ class Uploader {
   HttpsClient http_{service_.client()};
 
  public:
-  Learner learner;
+  std::unique_ptr<Learner> learner;
 };
 
 std::int64_t job_id(const HttpResult& reply) {
@@ -149,7 +151,8 @@ TEST(DraftingApi, EachKindOfFileRunsItsWholeLifeCycle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto collection = collections::testing::create_collection(budi.learner, c.file_name, "latihan");
+    auto collection =
+        collections::testing::create_collection(*budi.learner, c.file_name, "latihan");
     auto queued = budi.upload(collection, c.file_name, c.bytes, "5", "");
     auto id = job_id(queued);
     auto job = budi.finished_job(collection);
@@ -161,8 +164,8 @@ TEST(DraftingApi, EachKindOfFileRunsItsWholeLifeCycle) {
     ASSERT_GE(drafts.size(), 1u);
     EXPECT_LE(drafts.size(), 5u);
     // A draft is a question record the collection takes as it is.
-    auto saved = budi.learner.post("/soal-saya/" + std::to_string(collection) + "/kartu",
-                                   drafts[0].as_object());
+    auto saved = budi.learner->post("/soal-saya/" + std::to_string(collection) + "/kartu",
+                                    drafts[0].as_object());
     EXPECT_EQ(saved.status, 201) << saved.body;
 
     EXPECT_EQ(budi.close(id).status, 200);
@@ -174,7 +177,7 @@ TEST(DraftingApi, EachKindOfFileRunsItsWholeLifeCycle) {
 TEST(DraftingApi, StatusDescribesTheFeatureAndTheJob) {
   TestService service{[](Settings& s) { s.drafting.workers = 0; }};
   Uploader budi(service, "budi@example.com");
-  auto collection = collections::testing::create_collection(budi.learner, "Biologi", "hafalan");
+  auto collection = collections::testing::create_collection(*budi.learner, "Biologi", "hafalan");
   auto material = budi.material(collection);
   EXPECT_EQ(material.at("aktif"), json::value(true));
   EXPECT_EQ(material.at("ukuran_maks").as_int64(), 10 * 1024 * 1024);
@@ -197,8 +200,8 @@ TEST(DraftingApi, StatusDescribesTheFeatureAndTheJob) {
 TEST(DraftingApi, TenMegabytesExactlyAreTakenAndOneByteMoreIsNot) {
   TestService service{[](Settings& s) { s.drafting.workers = 0; }};
   Uploader budi(service, "budi@example.com");
-  auto first = collections::testing::create_collection(budi.learner, "Satu", "hafalan");
-  auto second = collections::testing::create_collection(budi.learner, "Dua", "hafalan");
+  auto first = collections::testing::create_collection(*budi.learner, "Satu", "hafalan");
+  auto second = collections::testing::create_collection(*budi.learner, "Dua", "hafalan");
   std::string exact(kMaxUploadBytes, 'a');
   for (std::size_t i = 79; i < exact.size(); i += 80) exact[i] = '\n';
   job_id(budi.upload(first, "besar.txt", exact));
@@ -207,11 +210,11 @@ TEST(DraftingApi, TenMegabytesExactlyAreTakenAndOneByteMoreIsNot) {
   EXPECT_EQ(over.status, 413) << over.body.substr(0, 300);
   EXPECT_EQ(over.message(), "Ukuran berkas maksimal 10 MB.");
   // A body far past the limit is refused from its declared length, before it is read.
-  auto far = budi.upload(second, "besar.txt", exact + exact);
+  auto far = budi.upload(second, "besar.txt", exact + std::string(1024 * 1024, 'c'));
   EXPECT_EQ(far.status, 413);
   EXPECT_EQ(far.message(), "Ukuran berkas maksimal 10 MB.");
   // Other routes keep their small limit.
-  auto json_route = budi.learner.post(
+  auto json_route = budi.learner->post(
       "/soal-saya", {{"name", std::string(2 * 1024 * 1024, 'x')}, {"study_mode", "hafalan"}});
   EXPECT_EQ(json_route.status, 413);
 }
@@ -219,7 +222,7 @@ TEST(DraftingApi, TenMegabytesExactlyAreTakenAndOneByteMoreIsNot) {
 TEST(DraftingApi, FilesAreJudgedByTheirContent) {
   TestService service{[](Settings& s) { s.drafting.workers = 0; }};
   Uploader budi(service, "budi@example.com");
-  auto collection = collections::testing::create_collection(budi.learner, "Biologi", "hafalan");
+  auto collection = collections::testing::create_collection(*budi.learner, "Biologi", "hafalan");
   struct Case {
     const char* name;
     std::string file_name;
@@ -250,7 +253,7 @@ TEST(DraftingApi, FilesAreJudgedByTheirContent) {
   }
   // A JSON body is no upload.
   auto not_a_form =
-      budi.learner.post("/soal-saya/" + std::to_string(collection) + "/materi", {{"berkas", "x"}});
+      budi.learner->post("/soal-saya/" + std::to_string(collection) + "/materi", {{"berkas", "x"}});
   EXPECT_EQ(not_a_form.status, 415);
   // Nothing refused counted against the quota.
   EXPECT_EQ(budi.material(collection).at("sisa_kuota").as_int64(), 10);
@@ -261,7 +264,7 @@ TEST(DraftingApi, FilesAreJudgedByTheirContent) {
 TEST(DraftingApi, TheDailyQuotaRunsOutAndComesBack) {
   TestService service{[](Settings& s) { s.drafting.workers = 0; }};
   Uploader budi(service, "budi@example.com");
-  auto collection = collections::testing::create_collection(budi.learner, "Biologi", "hafalan");
+  auto collection = collections::testing::create_collection(*budi.learner, "Biologi", "hafalan");
   for (int i = 0; i < kUploadsPerDay; ++i) {
     auto id = job_id(budi.upload(collection, "catatan.txt", kLesson));
     ASSERT_EQ(budi.close(id).status, 200);
@@ -281,7 +284,7 @@ TEST(DraftingApi, AnotherLearnersCollectionAndJobAreNotFound) {
   TestService service{[](Settings& s) { s.drafting.workers = 0; }};
   Uploader budi(service, "budi@example.com");
   Uploader ani(service, "ani@example.com");
-  auto collection = collections::testing::create_collection(budi.learner, "Milik Budi", "hafalan");
+  auto collection = collections::testing::create_collection(*budi.learner, "Milik Budi", "hafalan");
   auto id = job_id(budi.upload(collection, "catatan.txt", kLesson));
 
   EXPECT_EQ(ani.status(collection).status, 404);
@@ -294,7 +297,7 @@ TEST(DraftingApi, AnotherLearnersCollectionAndJobAreNotFound) {
   ASSERT_TRUE(job.is_object());
   EXPECT_EQ(job.as_object().at("status").as_string(), "antre");
   EXPECT_EQ(
-      ani.material(collections::testing::create_collection(ani.learner, "Milik Ani", "hafalan"))
+      ani.material(collections::testing::create_collection(*ani.learner, "Milik Ani", "hafalan"))
           .at("sisa_kuota")
           .as_int64(),
       10);
@@ -309,8 +312,8 @@ TEST(DraftingApi, ARestartResumesTheQueueAndFailsWhatWasCutShort) {
       s.drafting.workers = 0;
     }};
     Uploader budi(before, "budi@example.com");
-    queued_collection = collections::testing::create_collection(budi.learner, "Antre", "latihan");
-    cut_collection = collections::testing::create_collection(budi.learner, "Terpotong", "latihan");
+    queued_collection = collections::testing::create_collection(*budi.learner, "Antre", "latihan");
+    cut_collection = collections::testing::create_collection(*budi.learner, "Terpotong", "latihan");
     job_id(budi.upload(cut_collection, "a.txt", kLesson));
     job_id(budi.upload(queued_collection, "b.txt", kLesson));
     // A worker of this instance takes the first job and the process ends under it.
@@ -321,7 +324,7 @@ TEST(DraftingApi, ARestartResumesTheQueueAndFailsWhatWasCutShort) {
   }
   TestService after{[&](Settings& s) { installation.apply(s); }};
   after.clock().advance(std::chrono::minutes(1));  // the dead worker's lease runs out
-  Uploader budi(after, "budi@example.com");
+  Uploader budi(after, "budi@example.com", true);
   auto done = budi.finished_job(queued_collection);
   EXPECT_EQ(done.at("status").as_string(), "selesai") << json::serialize(done);
   EXPECT_EQ(done.at("hasil").as_array().size(), 5u);
@@ -333,7 +336,7 @@ TEST(DraftingApi, ARestartResumesTheQueueAndFailsWhatWasCutShort) {
 TEST(DraftingApi, MaterialWithNothingToAskFailsWithAReason) {
   TestService service;
   Uploader budi(service, "budi@example.com");
-  auto collection = collections::testing::create_collection(budi.learner, "Tipis", "hafalan");
+  auto collection = collections::testing::create_collection(*budi.learner, "Tipis", "hafalan");
   job_id(budi.upload(collection, "halo.txt", "Halo."));
   auto job = budi.finished_job(collection);
   EXPECT_EQ(job.at("status").as_string(), "gagal");

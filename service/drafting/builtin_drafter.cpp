@@ -351,7 +351,10 @@ Seeds collect_seeds(const MaterialUnits& units, const std::vector<std::string>& 
     if (row.cells.size() < 2 || row.cells[0].empty() || row.cells[1].empty()) continue;
     if (utf8_length(row.cells[1]) > kMaxOptionCharacters || utf8_length(row.cells[0]) > 200)
       continue;
+    // Tables under the same column names (one per sheet, say) hold values of the same kind.
     std::string pool = "table" + std::to_string(row.table);
+    if (row.header.size() >= 2)
+      pool = "column:" + lowered(row.header[0]) + "\t" + lowered(row.header[1]);
     add_to_pool(seeds, pool, row.cells[1]);
     std::string stem;
     if (row.header.size() >= 2) {

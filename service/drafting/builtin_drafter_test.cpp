@@ -110,6 +110,23 @@ TEST(BuiltinDrafter, DistractorsAreOfTheAnswersKind) {
   }
 }
 
+TEST(BuiltinDrafter, TablesWithTheSameColumnsShareTheirValues) {
+  // Two sheets of three rows each: alone neither has four distractors for a row.
+  const std::string sheets =
+      "Hewan\nKata\tArti\nneko\tkucing\ninu\tanjing\ntori\tburung\n\nLagi\nKata\tArti\nsakana\tikan"
+      "\n"
+      "uma\tkuda\nushi\tsapi\n";
+  BuiltinDrafter drafter;
+  auto result = drafter.draft(sheets, {5, "", "hafalan"});
+  ASSERT_EQ(result.drafts.size(), 5u) << result.remark;
+  const std::set<std::string> meanings{"kucing", "anjing", "burung", "ikan", "kuda", "sapi"};
+  for (const auto& draft : result.drafts) {
+    EXPECT_NE(draft.stem.find("apa arti untuk Kata"), std::string::npos) << draft.stem;
+    for (const auto& option : draft.options)
+      EXPECT_TRUE(meanings.contains(option.body)) << option.body;
+  }
+}
+
 TEST(BuiltinDrafter, SameInputSameDrafts) {
   BuiltinDrafter drafter;
   auto first = drafter.draft(kLesson, {10, "planet", "latihan"});

@@ -241,13 +241,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A client still sending a refused body would get a reset instead of our answer if we
   // closed now; read and discard what it sends (within bounds) before closing.
   void drain() {
-    constexpr std::size_t kMaxDrainBytes = 4 * kMaxBodyBytes;
+    // An upload refused by its declared length may still be on its way in full.
+    const std::uint64_t limit = upload_ ? 2 * (upload_->max_file_bytes + kFormOverheadBytes) : 4 * kMaxBodyBytes;
     beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
     buffer_.consume(buffer_.size());
-    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec,
-                                                                                    std::size_t bytes) {
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this(), limit](beast::error_code ec,
+                                                                                           std::size_t bytes) {
       self->drained_ += bytes;
-      if (ec || self->drained_ > kMaxDrainBytes) return self->close();
+      if (ec || self->drained_ > limit) return self->close();
       self->drain();
     });
   }

@@ -66,7 +66,8 @@ int main() {
 
   // Warm-up: the OCR engine loads its language models once per worker thread.
   std::size_t drafts = 0;
-  draft(drafting::MaterialKind::image, drafting::testing::png_of_text({"Pemanasan."}), drafts);
+  drafting::extract_material(drafting::MaterialKind::image,
+                             drafting::testing::png_of_text({"Pemanasan mesin pembaca teks."}));
 
   double pdf_seconds = draft(drafting::MaterialKind::pdf, pdf, drafts);
   std::printf(

@@ -20,6 +20,9 @@ namespace {
 // Longer documents are read up to here: the drafts need far less, and a learner's upload
 // must not hold a worker for an hour.
 constexpr int kMaxPages = 300;
+// Reading a scanned page takes seconds; beyond this many the drafts gain little and the learner
+// would wait far past the few minutes the page promises.
+constexpr int kMaxScannedPages = 40;
 // Scanned pages are read at a resolution the recogniser reads reliably.
 constexpr double kScanDpi = 200;
 // A page with fewer visible characters than this in its text layer is taken for a scan
@@ -81,6 +84,7 @@ PdfText read_pdf(std::string_view bytes) {
     auto utf8 = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
     std::string text(utf8.begin(), utf8.end());
     if (visible_characters(text) < kMinLayerCharacters) {
+      if (result.read_by_ocr >= kMaxScannedPages) continue;
       text = ocr_page(*page);
       ++result.read_by_ocr;
     }

@@ -5,6 +5,8 @@
 #include "service/api/routes.hpp"
 #include "service/auth/crypto.hpp"
 #include "service/auth/secret_file.hpp"
+#include "service/drafting/builtin_drafter.hpp"
+#include "service/drafting/model_drafter.hpp"
 #include "service/learning/seed_loader.hpp"
 #include "service/server/local_ca.hpp"
 #include "service/server/tls_context.hpp"
@@ -103,6 +105,7 @@ Result<server::tcp::endpoint> App::start() {
   if (!bound) return fail(bound.error());
   purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
   schedule_purge();
+  start_drafting();
   server_->run();
   return *bound;
 }
@@ -129,7 +132,26 @@ void App::schedule_purge() {
   });
 }
 
+// The drafting workers run beside the network threads, on threads of their own.
+void App::start_drafting() {
+  drafter_ = std::make_unique<drafting::BuiltinDrafter>();
+  if (!settings_.drafting.model_url.empty()) {
+    drafter_ = std::make_unique<drafting::ModelDrafter>(
+        drafting::ModelEndpoint{settings_.drafting.model_url, settings_.drafting.model_name,
+                                settings_.drafting.model_key},
+        std::move(drafter_));
+  }
+  drafting::WorkerOptions options;
+  options.workers = settings_.drafting.workers;
+  options.instance_id = instance_id_;
+  drafting_workers_ = std::make_unique<drafting::WorkerPool>(
+      services_->drafting_jobs, services_->drafting_queued, *drafter_, options,
+      [log = &log_](const std::string& line) { log->note(line); });
+  drafting_workers_->start();
+}
+
 void App::stop() {
+  if (drafting_workers_) drafting_workers_->stop();
   if (!server_ || stopping_.exchange(true)) return;
   if (purge_timer_) {
     boost::asio::post(server_->io_context(), [timer = purge_timer_.get()] { timer->cancel(); });

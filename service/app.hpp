@@ -11,6 +11,8 @@
 #include "platform/core/result.hpp"
 #include "service/api/services.hpp"
 #include "service/clock.hpp"
+#include "service/drafting/drafter.hpp"
+#include "service/drafting/worker_pool.hpp"
 #include "service/server/access_log.hpp"
 #include "service/server/http_server.hpp"
 #include "service/server/router.hpp"
@@ -38,6 +40,7 @@ class App {
  private:
   App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console);
   void schedule_purge();
+  void start_drafting();
 
   Settings settings_;
   const Clock& clock_;
@@ -49,6 +52,8 @@ class App {
   std::shared_ptr<boost::asio::ssl::context> tls_;
   std::unique_ptr<server::HttpServer> server_;
   std::unique_ptr<boost::asio::steady_timer> purge_timer_;
+  std::unique_ptr<drafting::Drafter> drafter_;
+  std::unique_ptr<drafting::WorkerPool> drafting_workers_;
   std::string instance_id_;  // tells this process apart from other instances on the database
   std::atomic<bool> stopping_{false};
 };

@@ -5,6 +5,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/program_options.hpp>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -43,6 +44,13 @@ constexpr Option kOptions[] = {
      "client secret Google (sebaiknya lewat lingkungan)"},
     {"google-token-endpoint", "LUMRA_GOOGLE_TOKEN_ENDPOINT", "alamat penukaran kode Google"},
     {"google-jwks-url", "LUMRA_GOOGLE_JWKS_URL", "alamat kunci publik (JWKS) Google"},
+    {"drafting-workers", "LUMRA_DRAFTING_WORKERS",
+     "thread penyusun soal dari materi per instans (bawaan 1; 0 = tidak menjalankan antrean)"},
+    {"drafting-model-url", "LUMRA_DRAFTING_MODEL_URL",
+     "alamat chat completions model bahasa untuk menyusun soal; kosong = penyusun bawaan"},
+    {"drafting-model-name", "LUMRA_DRAFTING_MODEL_NAME", "nama model bahasa penyusun soal"},
+    {"drafting-model-key-file", "LUMRA_DRAFTING_MODEL_KEY_FILE",
+     "berkas kunci API model bahasa (atau variabel LUMRA_DRAFTING_MODEL_KEY)"},
     {"bcrypt-cost", "LUMRA_BCRYPT_COST", "biaya bcrypt untuk kata sandi (4-31, bawaan 12)"},
     {"threads", "LUMRA_THREADS", "jumlah thread jaringan (bawaan: satu per inti)"},
     {"max-connections", "LUMRA_MAX_CONNECTIONS",
@@ -121,6 +129,22 @@ Result<std::vector<std::string>> parse_addresses(const std::string& text) {
     addresses.push_back(address.to_string());
   }
   return addresses;
+}
+
+std::string trimmed_key(std::string key) {
+  key.erase(0, key.find_first_not_of(" \t\r\n"));
+  key.erase(key.find_last_not_of(" \t\r\n") + 1);
+  return key;
+}
+
+// The key itself never appears in a message, only the file's name.
+Result<std::string> read_key_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("Berkas kunci model bahasa " + path + " tidak dapat dibaca.");
+  std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  key = trimmed_key(std::move(key));
+  if (key.empty()) return fail("Berkas kunci model bahasa " + path + " kosong.");
+  return key;
 }
 
 }  // namespace
@@ -246,6 +270,18 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
       s.google.token_endpoint = *value;
     } else if (flag == "google-jwks-url") {
       s.google.jwks_url = *value;
+    } else if (flag == "drafting-workers") {
+      auto workers = parse_int(*value, 0, 64, "--drafting-workers");
+      if (!workers) return fail(workers.error());
+      s.drafting.workers = static_cast<unsigned>(*workers);
+    } else if (flag == "drafting-model-url") {
+      s.drafting.model_url = *value;
+    } else if (flag == "drafting-model-name") {
+      s.drafting.model_name = *value;
+    } else if (flag == "drafting-model-key-file") {
+      auto key = read_key_file(*value);
+      if (!key) return fail(key.error());
+      s.drafting.model_key = std::move(*key);
     } else if (flag == "bcrypt-cost") {
       auto cost = parse_int(*value, 4, 31, "--bcrypt-cost");
       if (!cost) return fail(cost.error());
@@ -269,6 +305,13 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
   }
   for (const std::string* url : {&s.google.token_endpoint, &s.google.jwks_url}) {
     if (!acceptable_google_url(*url)) return fail("Alamat Google harus https (atau http pada loopback): " + *url);
+  }
+  if (s.drafting.model_key.empty()) {
+    if (auto key = env("LUMRA_DRAFTING_MODEL_KEY")) s.drafting.model_key = trimmed_key(*key);
+  }
+  // The material and the key travel to the model: only over TLS, or to this machine.
+  if (!s.drafting.model_url.empty() && !acceptable_google_url(s.drafting.model_url)) {
+    return fail("Alamat model bahasa harus https (atau http pada loopback).");
   }
   if (s.data_dir.empty()) s.data_dir = default_data_dir(env);
   s.resolve_defaults();

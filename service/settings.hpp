@@ -15,6 +15,15 @@
 
 namespace lumra::service {
 
+// Drafting questions from uploaded material. The built-in drafter needs nothing; a language
+// model is used only when its endpoint is set.
+struct DraftingSettings {
+  unsigned workers = 1;      // job threads per instance; 0 leaves jobs queued for other instances
+  std::string model_url;     // an OpenAI-style chat-completions URL; empty: built-in drafter
+  std::string model_name;
+  std::string model_key;     // read from the key file or the environment, never printed
+};
+
 struct Settings {
   std::string listen_host = "127.0.0.1";
   std::uint16_t listen_port = 8443;  // 0 picks a free port
@@ -28,6 +37,7 @@ struct Settings {
   std::filesystem::path media_dir;
   std::string time_zone = "Asia/Jakarta";
   auth::GoogleSettings google;
+  DraftingSettings drafting;
   int bcrypt_cost = 12;
   unsigned threads = 0;  // 0: one per core
   // Load balancers whose X-Forwarded-For names the client (IP addresses); none by default.

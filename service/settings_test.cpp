@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -37,6 +41,41 @@ TEST(Settings, DefaultsNeedNothingConfigured) {
   EXPECT_FALSE(s.google.enabled());
   EXPECT_EQ(s.bcrypt_cost, 12);
   EXPECT_GE(s.threads, 1u);
+}
+
+TEST(Settings, DraftingUsesTheBuiltInDrafterUnlessAModelIsNamed) {
+  auto plain = parse({});
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_EQ(plain->settings.drafting.workers, 1u);
+  EXPECT_TRUE(plain->settings.drafting.model_url.empty());
+
+  auto folder = std::filesystem::temp_directory_path() / ("lumra-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto key_file = (folder / "kunci").string();
+  {
+    std::ofstream out(key_file);
+    out << "  sk-rahasia-123\n";
+  }
+  auto model = parse({"--drafting-model-url", "https://model.example/v1/chat/completions", "--drafting-model-key-file",
+                      key_file.c_str(), "--drafting-workers", "0"},
+                     {{"LUMRA_DRAFTING_MODEL_NAME", "penyusun"}, {"LUMRA_DRAFTING_MODEL_KEY", "dari-lingkungan"}});
+  ASSERT_TRUE(model) << model.error();
+  EXPECT_EQ(model->settings.drafting.model_key, "sk-rahasia-123");  // the file wins over the environment
+  EXPECT_EQ(model->settings.drafting.model_name, "penyusun");
+  EXPECT_EQ(model->settings.drafting.workers, 0u);
+
+  auto from_env = parse({"--drafting-model-url", "http://127.0.0.1:8000/v1/chat/completions"},
+                        {{"LUMRA_DRAFTING_MODEL_KEY", " dari-lingkungan "}});
+  ASSERT_TRUE(from_env) << from_env.error();
+  EXPECT_EQ(from_env->settings.drafting.model_key, "dari-lingkungan");
+
+  // The material would travel in the clear to another machine.
+  EXPECT_FALSE(parse({"--drafting-model-url", "http://model.example/v1/chat/completions"}));
+  auto missing = parse({"--drafting-model-key-file", (folder / "tidak-ada").string().c_str()});
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("tidak-ada"), std::string::npos);
+  EXPECT_FALSE(parse({"--drafting-workers", "65"}));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Settings, FlagsWinOverEnvironmentWhichWinsOverDefaults) {

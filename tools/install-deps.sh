@@ -13,7 +13,9 @@ packages=(
   libsqlite3-dev libpq-dev libcrypt-dev
   # the scale-out backend and its balancer: tests start their own PostgreSQL; tools/ starts both
   postgresql nginx-light
-  libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev tesseract-ocr tesseract-ocr-ind
+  # drafting questions from learners' material: PDF, Word/Excel, OCR (Indonesian and English), .doc
+  libpoppler-cpp-dev libzip-dev libpugixml-dev libtesseract-dev libleptonica-dev
+  tesseract-ocr tesseract-ocr-ind tesseract-ocr-eng antiword
   # the spatial practice images: cairo, FreeType and the font they are drawn with
   libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
   # fonts the content needs: Japanese (kana, kanji, furigana) and the emoji of the quest panels

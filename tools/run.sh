@@ -24,7 +24,8 @@ trap stop_service EXIT INT TERM
 if curl -sf --cacert "$service_data/tls/ca.pem" "https://localhost:8443/healthz" >/dev/null 2>&1; then
   echo "Layanan Lumra sudah berjalan di https://localhost:8443."
 else
-  "$build/service/lumra-service" --listen "$listen" --data-dir "$service_data" &
+  # One OCR thread per drafting job: tesseract's own threads only fight the other work.
+  OMP_THREAD_LIMIT=1 "$build/service/lumra-service" --listen "$listen" --data-dir "$service_data" &
   service_pid=$!
   for _ in $(seq 1 100); do
     curl -sf --cacert "$service_data/tls/ca.pem" "https://localhost:8443/healthz" >/dev/null 2>&1 && break

@@ -11,6 +11,8 @@
 #include "service/clock.hpp"
 #include "service/collections/collections.hpp"
 #include "service/collections/offers.hpp"
+#include "service/drafting/jobs.hpp"
+#include "service/drafting/worker_pool.hpp"
 #include "service/learning/learning.hpp"
 #include "service/media/media_library.hpp"
 #include "service/settings.hpp"
@@ -54,6 +56,8 @@ struct Services {
   media::MediaLibrary media{settings.media_dir};
   collections::Collections collections{database};
   collections::Offers offers{database, clock, collections};
+  drafting::DraftingJobs drafting_jobs{database, clock};
+  drafting::JobSignal drafting_queued;  // wakes this instance's drafting workers
 };
 
 }  // namespace lumra::service::api

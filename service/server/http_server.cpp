@@ -6,6 +6,9 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <filesystem>
+
+#include "service/server/upload_body.hpp"
 
 namespace lumra::service::server {
 
@@ -16,6 +19,8 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(15);
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
 constexpr std::uint32_t kMaxHeaderBytes = 16 * 1024;
+// Ten megabytes over a slow mobile link take a while; the small bodies keep the idle limit.
+constexpr auto kUploadTimeout = std::chrono::minutes(5);
 // When no connection can be taken (descriptors exhausted, or the cap reached), accepting is
 // retried after a pause that doubles up to a second, instead of at once in a loop.
 constexpr std::chrono::milliseconds kFirstAcceptPause{50};
@@ -87,39 +92,89 @@ class Connection : public std::enable_shared_from_this<Connection> {
  private:
   void read() {
     if (server_.stopping_) return close();
-    parser_.emplace();
-    parser_->header_limit(kMaxHeaderBytes);
-    parser_->body_limit(kMaxBodyBytes);
+    form_.reset();
+    upload_ = nullptr;
+    header_parser_.emplace();
+    header_parser_->header_limit(kMaxHeaderBytes);
+    // The route's own limit is applied once the header says which route it is.
+    header_parser_->body_limit(boost::none);
     beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
     set_idle(true);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                       self->set_idle(false);
-                       self->on_read(ec);
-                     });
+    http::async_read_header(stream_, buffer_, *header_parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->set_idle(false);
+                              self->on_header(ec);
+                            });
+  }
+
+  // The route decides how the body is read: a multipart upload streamed to its form (up to
+  // the route's own limit), anything else into memory under the small limit.
+  void on_header(beast::error_code ec) {
+    if (ec == http::error::end_of_stream) return close();
+    if (ec) return;
+    started_ = std::chrono::steady_clock::now();
+    auto& header = header_parser_->get();
+    upload_ = server_.router_.upload(header.method(), header.target());
+    if (upload_) {
+      if (auto boundary = multipart_boundary(header[http::field::content_type])) {
+        MultipartForm::Limits limits;
+        limits.max_file_bytes = upload_->max_file_bytes;
+        form_ = std::make_shared<MultipartForm>(*boundary, limits, std::filesystem::temp_directory_path());
+      }
+    }
+    std::uint64_t limit = form_ ? upload_->max_file_bytes + kFormOverheadBytes : kMaxBodyBytes;
+    if (auto length = header_parser_->content_length(); length && *length > limit) {
+      return refuse_too_large(header);
+    }
+    auto on_body = [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); };
+    if (!form_) {
+      body_parser_.emplace(std::move(*header_parser_));
+      body_parser_->body_limit(limit);
+      header_parser_.reset();
+      http::async_read(stream_, buffer_, *body_parser_, std::move(on_body));
+      return;
+    }
+    bool expects_continue = beast::iequals(header[http::field::expect], "100-continue");
+    unsigned version = header.version();
+    upload_parser_.emplace(std::move(*header_parser_));
+    upload_parser_->body_limit(limit);
+    upload_parser_->get().body() = form_;
+    header_parser_.reset();
+    beast::get_lowest_layer(stream_).expires_after(kUploadTimeout);
+    if (!expects_continue) {
+      http::async_read(stream_, buffer_, *upload_parser_, std::move(on_body));
+      return;
+    }
+    // A client that asks first (curl does for large bodies) is told to go on at once.
+    auto go_on = std::make_shared<http::response<http::empty_body>>(http::status::continue_, version);
+    http::async_write(stream_, *go_on,
+                      [self = shared_from_this(), go_on, on_body](beast::error_code ec, std::size_t) mutable {
+                        if (ec) return;
+                        http::async_read(self->stream_, self->buffer_, *self->upload_parser_, std::move(on_body));
+                      });
   }
 
   void on_read(beast::error_code ec) {
-    if (ec == http::error::end_of_stream) return close();
-    started_ = std::chrono::steady_clock::now();
     if (ec == http::error::body_limit) {
-      auto& header = parser_->get();
-      client_ = peer_;
-      method_ = std::string(header.method_string());
-      target_ = std::string(header.target());
-      drain_before_close_ = true;
-      return send(to_response(refusals::body_too_large(), header.version(), false));
+      return refuse_too_large(form_ ? upload_parser_->get().base() : body_parser_->get().base());
     }
     if (ec) return;  // time-out, reset or garbage: nothing sensible to answer
 
-    request_ = parser_->release();
+    if (form_) {
+      auto message = upload_parser_->release();
+      request_ = Request(std::move(message.base()));
+      upload_parser_.reset();
+    } else {
+      request_ = body_parser_->release();
+      body_parser_.reset();
+    }
     method_ = std::string(request_.method_string());
     target_ = std::string(request_.target());
     client_ = client_of(request_);
     const Router& router = server_.router_;
     const Runs runs = router.runs(request_);
     if (runs == Runs::on_network_thread) {
-      Reply reply = router.handle(request_, client_);
+      Reply reply = router.handle(request_, client_, form_.get());
       return send(to_response(reply, request_.version(), request_.keep_alive()));
     }
     // The handler leaves the network thread; the work guard keeps the io_context alive until
@@ -130,7 +185,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       // An exception leaving a pool thread would end the process; the router already answers
       // every failure, so only running out of memory could get here.
       try {
-        Reply reply = self->server_.router_.handle(self->request_, self->client_);
+        Reply reply = self->server_.router_.handle(self->request_, self->client_, self->form_.get());
         asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
           self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
         });
@@ -138,6 +193,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
         self->server_.log_.note(std::string("galat pada pool kerja: ") + error.what());
       }
     });
+  }
+
+  void refuse_too_large(const http::request_header<>& header) {
+    client_ = peer_;
+    method_ = std::string(header.method_string());
+    target_ = std::string(header.target());
+    drain_before_close_ = true;
+    Reply refusal = upload_ ? Reply::refuse(413, "PAYLOAD_TOO_LARGE", upload_->too_large_message)
+                            : refusals::body_too_large();
+    send(to_response(refusal, header.version(), false));
   }
 
   void set_idle(bool idle) {
@@ -176,13 +241,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // A client still sending a refused body would get a reset instead of our answer if we
   // closed now; read and discard what it sends (within bounds) before closing.
   void drain() {
-    constexpr std::size_t kMaxDrainBytes = 4 * kMaxBodyBytes;
+    // An upload refused by its declared length may still be on its way in full.
+    const std::uint64_t limit = upload_ ? 2 * (upload_->max_file_bytes + kFormOverheadBytes) : 4 * kMaxBodyBytes;
     beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
     buffer_.consume(buffer_.size());
-    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec,
-                                                                                    std::size_t bytes) {
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this(), limit](beast::error_code ec,
+                                                                                           std::size_t bytes) {
       self->drained_ += bytes;
-      if (ec || self->drained_ > kMaxDrainBytes) return self->close();
+      if (ec || self->drained_ > limit) return self->close();
       self->drain();
     });
   }
@@ -197,7 +263,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   HttpServer& server_;
   beast::ssl_stream<beast::tcp_stream> stream_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::request_parser<http::empty_body>> header_parser_;
+  std::optional<http::request_parser<http::string_body>> body_parser_;
+  std::optional<http::request_parser<UploadBody>> upload_parser_;
+  std::shared_ptr<MultipartForm> form_;  // the upload being read or handled; its files go with it
+  const UploadOptions* upload_ = nullptr;
   Request request_;
   std::shared_ptr<http::response<http::string_body>> response_;
   std::optional<asio::ip::address> peer_address_;

@@ -58,7 +58,8 @@ std::optional<std::string> RequestContext::cookie(std::string_view name) const {
   return std::nullopt;
 }
 
-void Router::add(http::verb method, std::string pattern, RouteOptions options, Handler handler) {
+void Router::add(http::verb method, std::string pattern, RouteOptions options, Handler handler,
+                 std::optional<UploadOptions> upload) {
   auto segments = split_path(pattern);
   // A second route of the same shape would never be reached: the first one added answers.
   auto same_shape = [&](const Route& route) {
@@ -70,7 +71,7 @@ void Router::add(http::verb method, std::string pattern, RouteOptions options, H
   if (std::ranges::any_of(routes_, same_shape)) {
     throw std::logic_error("route added twice: " + std::string(http::to_string(method)) + " " + pattern);
   }
-  routes_.push_back(Route{method, std::move(segments), options, std::move(handler)});
+  routes_.push_back(Route{method, std::move(segments), options, std::move(handler), std::move(upload)});
 }
 
 Router::Resolved Router::resolve(http::verb method, std::string_view path) const {
@@ -108,13 +109,18 @@ Runs Router::runs(const Request& request) const {
   return resolved.route ? resolved.route->options.runs : Runs::on_network_thread;
 }
 
-Reply Router::handle(const Request& request, const std::string& remote_address) const {
+const UploadOptions* Router::upload(http::verb method, std::string_view target) const {
+  auto resolved = resolve(method, path_of(target));
+  return resolved.route && resolved.route->upload ? &*resolved.route->upload : nullptr;
+}
+
+Reply Router::handle(const Request& request, const std::string& remote_address, MultipartForm* form) const {
   // A domain's refusal is an answer like any other. Nothing else a request meets (the account
   // lookup, a purge on the way, the handler) may end the process: a locked or full database
   // becomes a 503 the client can retry, anything else a 500.
   std::string_view path = path_of(request.target());
   try {
-    return dispatch(request, remote_address);
+    return dispatch(request, remote_address, form);
   } catch (const Refusal& refusal) {
     return Reply::refuse(refusal.status, refusal.code, refusal.what());
   } catch (const storage::ConstraintError& error) {
@@ -141,7 +147,7 @@ void Router::report(std::string_view path, std::string_view what) const noexcept
   }
 }
 
-Reply Router::dispatch(const Request& request, const std::string& remote_address) const {
+Reply Router::dispatch(const Request& request, const std::string& remote_address, MultipartForm* form) const {
   std::string_view target = request.target();
   auto resolved = resolve(request.method(), path_of(target));
   if (!resolved.route) {
@@ -149,7 +155,8 @@ Reply Router::dispatch(const Request& request, const std::string& remote_address
   }
   const Route& route = *resolved.route;
 
-  RequestContext context{request, std::string(path_of(target)), {}, remote_address, std::move(resolved.params), {}, {}};
+  RequestContext context{request, std::string(path_of(target)), {}, remote_address, std::move(resolved.params), {}, {},
+                         form};
   if (auto q = target.find('?'); q != std::string_view::npos) context.query = std::string(target.substr(q + 1));
 
   if (route.options.access != Access::open) {
@@ -165,7 +172,7 @@ Reply Router::dispatch(const Request& request, const std::string& remote_address
     if (route.options.access == Access::admin && context.user->role != "admin") return refusals::forbidden();
   }
 
-  if (has_body(request.method()) && !request.body().empty()) {
+  if (has_body(request.method()) && !form && !request.body().empty()) {
     boost::system::error_code ec;
     json::value parsed = json::parse(request.body(), ec);
     if (ec || !parsed.is_object()) return refusals::invalid_json();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "service/server/multipart.hpp"
 #include "service/server/reply.hpp"
 #include "service/storage/user_repository.hpp"
 
@@ -37,6 +38,8 @@ struct RequestContext {
   std::unordered_map<std::string, std::string> params;
   boost::json::object body;  // the JSON object sent; empty when there was no body
   std::optional<storage::UserRecord> user;
+  // The multipart form of a route that takes uploads; null elsewhere.
+  MultipartForm* form = nullptr;
 
   std::string_view header(http::field field) const;
   std::optional<std::string> cookie(std::string_view name) const;
@@ -68,17 +71,30 @@ struct RouteOptions {
   Runs runs = Runs::on_network_thread;
 };
 
+// A route that takes a file: its body may be a multipart form up to the file's limit (plus
+// room for the form's other fields), read as it arrives; other routes keep the small limit.
+struct UploadOptions {
+  std::uint64_t max_file_bytes = 0;
+  std::string too_large_message;  // the refusal when the body passes the limit
+};
+// What a form may hold besides its file: boundaries, part headers, small text fields.
+inline constexpr std::uint64_t kFormOverheadBytes = 64 * 1024;
+
 class Router {
  public:
   explicit Router(Authenticator authenticate) : authenticate_(std::move(authenticate)) {}
 
-  void add(http::verb method, std::string pattern, RouteOptions options, Handler handler);
+  void add(http::verb method, std::string pattern, RouteOptions options, Handler handler,
+           std::optional<UploadOptions> upload = std::nullopt);
   // Told about failures that became a 5xx, so they are not lost.
   void on_error(std::function<void(const std::string&)> report) { report_error_ = std::move(report); }
 
   Runs runs(const Request& request) const;
+  // The upload options of the route a request header names; null for the routes without.
+  const UploadOptions* upload(http::verb method, std::string_view target) const;
   // Always answers: a failure anywhere on the way is a 5xx envelope, never an exception.
-  Reply handle(const Request& request, const std::string& remote_address) const;
+  Reply handle(const Request& request, const std::string& remote_address,
+               MultipartForm* form = nullptr) const;
 
  private:
   struct Route {
@@ -86,6 +102,7 @@ class Router {
     std::vector<std::string> segments;
     RouteOptions options;
     Handler handler;
+    std::optional<UploadOptions> upload;
   };
   struct Resolved {
     const Route* route = nullptr;
@@ -93,7 +110,7 @@ class Router {
     std::string allowed;  // methods of routes whose path matched, for 405
   };
   Resolved resolve(http::verb method, std::string_view path) const;
-  Reply dispatch(const Request& request, const std::string& remote_address) const;
+  Reply dispatch(const Request& request, const std::string& remote_address, MultipartForm* form) const;
   void report(std::string_view path, std::string_view what) const noexcept;
 
   Authenticator authenticate_;

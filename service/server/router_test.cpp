@@ -189,7 +189,7 @@ TEST_F(RouterTest, EveryFailureOnTheWayIsA5xxEnvelopeAndReported) {
 TEST(RequestContext, ReadsCookiesAmongOthers) {
   Request r{http::verb::post, "/", 11};
   r.set(http::field::cookie, "a=1; lumra_refresh=abc-DEF_0; b=2");
-  RequestContext context{r, "/", "", "", {}, {}, {}};
+  RequestContext context{r, "/", "", "", {}, {}, {}, nullptr};
   EXPECT_EQ(context.cookie("lumra_refresh"), "abc-DEF_0");
   EXPECT_EQ(context.cookie("b"), "2");
   EXPECT_FALSE(context.cookie("lumra"));

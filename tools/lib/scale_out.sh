@@ -52,7 +52,7 @@ scale_out_start_instances() {
   instance_pids=()
   for i in $(seq 1 "$count"); do
     port=$((first_port + i - 1))
-    "$service_bin" --listen "127.0.0.1:$port" --data-dir "$service_data" --database "$db" \
+    OMP_THREAD_LIMIT=1 "$service_bin" --listen "127.0.0.1:$port" --data-dir "$service_data" --database "$db" \
       --trusted-proxies 127.0.0.1 >"$work/instance-$port.log" 2>&1 &
     instance_pids+=($!)
     scale_out_pids+=($!)

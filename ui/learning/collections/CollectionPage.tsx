@@ -17,6 +17,7 @@ import {
   type OfferTopic,
   type QuestionFormValues,
 } from './collections';
+import { DraftingPanel } from './drafting/DraftingPanel';
 import { OfferForm, type OfferValues } from './OfferForm';
 import { QuestionForm } from './QuestionForm';
 import { QuestionItem } from './QuestionItem';
@@ -251,7 +252,13 @@ export function CollectionPage() {
       </div>
       {notice && <p className="notice" role="status">{notice}</p>}
       {actionError && <div className="alert alert-danger" role="alert">{actionError}</div>}
-      {/* The material-drafting panel goes here (collection id, mode, open). */}
+      <DraftingPanel collectionId={collection.id} mode={mode} open={drafting.open}
+        onAvailability={(available) => setDrafting((state) => ({ ...state, available }))}
+        onClose={() => setDrafting((state) => ({ ...state, open: false }))}
+        onSaved={(count) => {
+          setNotice(`${count} soal dari materi disimpan ke koleksi.`);
+          void load();
+        }} />
       {editing === 'new' && questionForm}
       {cards.length === 0 && editing === null && (
         <p className="muted empty-collection">

@@ -61,7 +61,7 @@ export function VersusPage() {
         <div className="panel versus-error" role="alert">
           <h1>Pertandingan Tidak Ditemukan</h1>
           <p>{state.error}</p>
-          <button type="button" className="btn btn-primary" onClick={() => navigate('/versus')}>
+          <button type="button" className="btn primary" onClick={() => navigate('/versus')}>
             Kembali ke Menu Versus
           </button>
         </div>
@@ -109,14 +109,14 @@ function EntryScreen() {
           <div className="versus-code-row">
             <input
               id="versus-code"
-              className="form-control versus-code-input"
+              className="versus-code-input"
               required
               placeholder="Contoh: VS-882910"
               autoComplete="off"
               value={typed}
               onChange={(event) => setTyped(event.target.value)}
             />
-            <button type="submit" className="btn btn-primary">
+            <button type="submit" className="btn primary">
               Masuk
             </button>
           </div>
@@ -138,10 +138,10 @@ function Invitation({ code }: { code: string }) {
           dan prestasi pertandingan tercatat.
         </p>
         <div className="versus-invite-actions">
-          <Link className="btn btn-primary" to={`/register?redirect=${redirect}`}>
+          <Link className="btn primary" to={`/register?redirect=${redirect}`}>
             Daftar Akun Baru (Gratis)
           </Link>
-          <Link className="btn btn-outline" to={`/login?redirect=${redirect}`}>
+          <Link className="btn" to={`/login?redirect=${redirect}`}>
             Sudah Punya Akun? Masuk di Sini
           </Link>
         </div>
@@ -208,7 +208,7 @@ function QuestionStage({ match, state, rank, score, onAnswer }: QuestionProps) {
           <span className="badge badge-accent versus-standing">
             {rank !== null ? `Peringkat #${rank} (${score} pts)` : `${score} pts`}
           </span>
-          <span className={`versus-countdown${seconds <= 5 ? ' urgent' : ''}`} aria-label="Sisa waktu">
+          <span className={`versus-countdown${seconds <= 5 ? ' urgent' : ''}`} role="timer" aria-label="Sisa waktu">
             <Timer size={16} aria-hidden="true" />
             {seconds}s
           </span>
@@ -410,7 +410,7 @@ function FinalStage({ match, leaderboard, mine, score }: FinalProps) {
             ))}
           </tbody>
         </table>
-        <Link className="btn btn-primary" to="/">
+        <Link className="btn primary" to="/">
           Kembali ke Beranda
         </Link>
       </div>

@@ -16,6 +16,7 @@
 #include "service/server/router.hpp"
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
+#include "service/versus/match_clock.hpp"
 
 namespace lumra::service {
 
@@ -49,6 +50,7 @@ class App {
   std::shared_ptr<boost::asio::ssl::context> tls_;
   std::unique_ptr<server::HttpServer> server_;
   std::unique_ptr<boost::asio::steady_timer> purge_timer_;
+  std::unique_ptr<versus::MatchClock> versus_clock_;  // moves live matches on
   std::string instance_id_;  // tells this process apart from other instances on the database
   std::atomic<bool> stopping_{false};
 };

@@ -22,6 +22,8 @@ void add_admin_qa_routes(server::Router& router, Services& services);
 void add_media_routes(server::Router& router, Services& services);
 void add_collection_routes(server::Router& router, Services& services);
 void add_offer_review_routes(server::Router& router, Services& services);
+void add_versus_routes(server::Router& router, Services& services);
+void add_versus_admin_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
@@ -35,7 +37,9 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_media_routes(router, services);
   add_collection_routes(router, services);
   add_offer_review_routes(router, services);
-  // Still to come: drafting and versus.
+  add_versus_routes(router, services);
+  add_versus_admin_routes(router, services);
+  // Still to come: drafting.
 }
 
 }  // namespace lumra::service::api

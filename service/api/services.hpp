@@ -16,6 +16,7 @@
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
 #include "service/storage/user_repository.hpp"
+#include "service/versus/matches.hpp"
 
 namespace lumra::service::api {
 
@@ -54,6 +55,7 @@ struct Services {
   media::MediaLibrary media{settings.media_dir};
   collections::Collections collections{database};
   collections::Offers offers{database, clock, collections};
+  versus::Matches versus{database, clock};
 };
 
 }  // namespace lumra::service::api

@@ -1,0 +1,122 @@
+// Taking part in a versus match: join, follow its stages, answer.
+#include "service/api/common.hpp"
+#include "service/api/routes.hpp"
+#include "service/learning/request_fields.hpp"
+
+namespace lumra::service::api {
+
+namespace json = boost::json;
+using server::Access;
+using server::Reply;
+using server::RequestContext;
+using server::Runs;
+using server::http::verb;
+
+namespace {
+
+std::string code_of(const RequestContext& context) {
+  return versus::normalise_code(context.params.at("code"));
+}
+
+json::object match_json(const versus::MatchView& match) {
+  return {{"code", match.code},
+          {"title", match.title},
+          {"subject_name", match.subject_name},
+          {"topic_name", match.topic_name},
+          {"status", match.status},
+          {"total_questions", match.total_questions},
+          {"question_time_limit_sec", match.question_time_limit_sec},
+          {"participant_count", match.participant_count},
+          {"current_question_index", match.current_question_index}};
+}
+
+json::object question_json(const versus::CurrentQuestion& question) {
+  json::array options;
+  for (const auto& option : question.options) {
+    options.push_back(
+        json::object{{"id", option.id}, {"label", option.label}, {"body", option.body}});
+  }
+  json::value selected = nullptr;
+  if (question.user_selected_option_id) selected = *question.user_selected_option_id;
+  return {{"id", question.id},
+          {"order_index", question.order_index},
+          {"difficulty", question.difficulty},
+          {"max_points_pool", question.max_points_pool},
+          {"remaining_points_pool", question.remaining_points_pool},
+          {"stem", question.stem},
+          {"options", std::move(options)},
+          {"time_remaining_sec", question.time_remaining_sec},
+          {"has_answered", question.has_answered},
+          {"user_selected_option_id", std::move(selected)}};
+}
+
+json::array leaderboard_json(const std::vector<versus::Standing>& standings) {
+  json::array rows;
+  rows.reserve(standings.size());
+  for (const auto& row : standings) {
+    rows.push_back(json::object{{"user_id", row.user_id},
+                                {"rank", row.rank},
+                                {"display_name", row.display_name},
+                                {"total_score", row.total_score},
+                                {"correct_count", row.correct_count},
+                                {"wrong_count", row.wrong_count}});
+  }
+  return rows;
+}
+
+}  // namespace
+
+void add_versus_routes(server::Router& router, Services& services) {
+  const std::string base = std::string(kApiPrefix) + "/versus/matches/:code";
+  auto route = [&](verb method, const std::string& path, Runs runs, auto handler) {
+    router.add(method, base + path, {Access::learner, runs},
+               [&services, handler](RequestContext& context) {
+                 return learning::answering([&] { return handler(services.versus, context); });
+               });
+  };
+  route(verb::post, "/join", Runs::queued_write,
+        [](versus::Matches& matches, RequestContext& context) {
+          const auto& user = context.signed_in_user();
+          matches.join(code_of(context), user.id, user.name);
+          return Reply::ok(nullptr, "Bergabung ke pertandingan.");
+        });
+  route(verb::get, "", Runs::on_network_thread,
+        [](versus::Matches& matches, RequestContext& context) {
+          return Reply::ok(match_json(matches.match(code_of(context))));
+        });
+  route(verb::get, "/current-question", Runs::on_network_thread,
+        [](versus::Matches& matches, RequestContext& context) {
+          return Reply::ok(question_json(
+              matches.current_question(code_of(context), context.signed_in_user().id)));
+        });
+  route(verb::get, "/round-review", Runs::on_network_thread,
+        [](versus::Matches& matches, RequestContext& context) {
+          auto review = matches.round_review(code_of(context), context.signed_in_user().id);
+          return Reply::ok(
+              json::object{{"stem", review.stem},
+                           {"explanation", review.explanation},
+                           {"intermission_remaining_sec", review.intermission_remaining_sec}});
+        });
+  route(verb::get, "/leaderboard", Runs::on_network_thread,
+        [](versus::Matches& matches, RequestContext& context) {
+          return Reply::ok(json::object{
+              {"leaderboard", leaderboard_json(*matches.leaderboard(code_of(context)))}});
+        });
+  route(verb::post, "/answer", Runs::queued_write,
+        [](versus::Matches& matches, RequestContext& context) {
+          versus::AnswerInput input;
+          input.match_question_id = learning::integer_field(context.body, "match_question_id");
+          input.selected_option_id = learning::integer_field(context.body, "selected_option_id");
+          input.response_time_ms = learning::integer_field(context.body, "response_time_ms");
+          auto result = matches.answer(code_of(context), context.signed_in_user().id, input);
+          json::value order = nullptr;
+          if (result.answer_order) order = *result.answer_order;
+          return Reply::ok(json::object{{"is_correct", result.is_correct},
+                                        {"answer_order", std::move(order)},
+                                        {"points_awarded", result.points_awarded},
+                                        {"total_score", result.total_score}},
+                           result.is_correct ? "Jawaban benar." : "Jawaban salah.");
+        });
+}
+
+}  // namespace lumra::service::api

@@ -103,7 +103,8 @@ Result<server::tcp::endpoint> App::start() {
   if (!bound) return fail(bound.error());
   purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
   schedule_purge();
-  versus_clock_ = std::make_unique<versus::MatchClock>(services_->versus, [this](const std::string& what) { log_.note(what); });
+  versus_clock_ = std::make_unique<versus::MatchClock>(
+      services_->versus, [this](const std::string& what) { log_.note(what); });
   versus_clock_->start();
   server_->run();
   return *bound;

@@ -67,12 +67,14 @@ int main(int argc, char** argv) {
 
   // A host without a screen sets up and starts matches here; the running service's clock
   // (on this database) takes them on from there.
-  if (invocation->command == Command::versus_create || invocation->command == Command::versus_start) {
+  if (invocation->command == Command::versus_create ||
+      invocation->command == Command::versus_start) {
     auto& matches = (*app)->services().versus;
     try {
       if (invocation->command == Command::versus_create) {
-        versus::NewMatch match{invocation->versus_title, invocation->versus_subject_id, invocation->versus_topic_id,
-                               invocation->versus_total_questions, invocation->versus_time_limit_sec};
+        versus::NewMatch match{invocation->versus_title, invocation->versus_subject_id,
+                               invocation->versus_topic_id, invocation->versus_total_questions,
+                               invocation->versus_time_limit_sec};
         std::cout << matches.create(match, std::nullopt) << "\n";
       } else {
         matches.start(versus::normalise_code(invocation->versus_code));

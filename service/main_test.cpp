@@ -120,15 +120,17 @@ TEST(ServiceBinary, AdminCreateReadsThePasswordFromStandardInput) {
 TEST(ServiceBinary, VersusCreateAndStartFromTheCommandLine) {
   testing::TempDir dir;
   const std::string data = (dir.path() / "data").string();
-  Child create = spawn({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "1", "--total-questions", "2",
-                        "--question-time-limit-sec", "30", "--data-dir", data});
+  Child create =
+      spawn({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "1", "--total-questions",
+             "2", "--question-time-limit-sec", "30", "--data-dir", data});
   std::string code = read_line(create.out);
   EXPECT_EQ(exit_status(create), 0);
   ASSERT_TRUE(std::regex_match(code, std::regex("VS-[0-9]{6}\\n"))) << code;
   code.pop_back();
 
-  Child too_many = spawn({"versus", "create", "--title", "Kuis", "--subject-id", "1", "--total-questions", "31",
-                          "--question-time-limit-sec", "30", "--data-dir", data});
+  Child too_many =
+      spawn({"versus", "create", "--title", "Kuis", "--subject-id", "1", "--total-questions", "31",
+             "--question-time-limit-sec", "30", "--data-dir", data});
   EXPECT_NE(exit_status(too_many), 0);
   Child unknown = spawn({"versus", "start", "VS-000000", "--data-dir", data});
   EXPECT_NE(exit_status(unknown), 0);

@@ -205,16 +205,20 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
                                        : std::vector<std::string>{};
   bool versus_create = words == std::vector<std::string>{"versus", "create"};
   for (const char* flag : versus_flags) {
-    if (values.count(flag) && !versus_create) return fail(std::string("--") + flag + " hanya berlaku untuk versus create.");
+    if (values.count(flag) && !versus_create)
+      return fail(std::string("--") + flag + " hanya berlaku untuk versus create.");
   }
   if (versus_create) {
     if (!values.count("title") || !values.count("subject-id") || !values.count("total-questions") ||
         !values.count("question-time-limit-sec")) {
-      return fail("versus create memerlukan --title, --subject-id, --total-questions dan --question-time-limit-sec.");
+      return fail(
+          "versus create memerlukan --title, --subject-id, --total-questions dan "
+          "--question-time-limit-sec.");
     }
     auto number = [&](const char* flag) -> Result<std::optional<std::int64_t>> {
       if (!values.count(flag)) return std::optional<std::int64_t>{};
-      auto value = parse_int(values[flag].as<std::string>(), 1, 999999999, (std::string("--") + flag).c_str());
+      auto value = parse_int(values[flag].as<std::string>(), 1, 999999999,
+                             (std::string("--") + flag).c_str());
       if (!value) return fail(value.error());
       return std::optional<std::int64_t>{*value};
     };

@@ -134,8 +134,9 @@ TEST(Settings, AdminCreateTakesEmailAndNameButNoPassword) {
 }
 
 TEST(Settings, VersusCreateAndStartTakeTheMatchFromTheCommandLine) {
-  auto created = parse({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "4", "--topic-id", "12",
-                        "--total-questions", "10", "--question-time-limit-sec", "20"});
+  auto created =
+      parse({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "4", "--topic-id", "12",
+             "--total-questions", "10", "--question-time-limit-sec", "20"});
   ASSERT_TRUE(created) << created.error();
   EXPECT_EQ(created->command, Command::versus_create);
   EXPECT_EQ(created->versus_title, "Kuis Pagi");
@@ -153,10 +154,11 @@ TEST(Settings, HelpDocumentsEverySettingWithItsVariable) {
   auto parsed = parse({"--help"});
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->command, Command::help);
-  for (const char* text : {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
-                           "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
-                           "--bcrypt-cost", "--media-dir", "LUMRA_MEDIA_DIR", "admin create", "versus create",
-                           "versus start", "--question-time-limit-sec"}) {
+  for (const char* text :
+       {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
+        "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
+        "--bcrypt-cost", "--media-dir", "LUMRA_MEDIA_DIR", "admin create", "versus create",
+        "versus start", "--question-time-limit-sec"}) {
     EXPECT_NE(parsed->help_text.find(text), std::string::npos) << text;
   }
 }

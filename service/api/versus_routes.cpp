@@ -1,4 +1,8 @@
 // Taking part in a versus match: join, follow its stages, answer.
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
 #include "service/learning/request_fields.hpp"
@@ -50,19 +54,49 @@ json::object question_json(const versus::CurrentQuestion& question) {
           {"user_selected_option_id", std::move(selected)}};
 }
 
-json::array leaderboard_json(const std::vector<versus::Standing>& standings) {
-  json::array rows;
-  rows.reserve(standings.size());
-  for (const auto& row : standings) {
-    rows.push_back(json::object{{"user_id", row.user_id},
-                                {"rank", row.rank},
-                                {"display_name", row.display_name},
-                                {"total_score", row.total_score},
-                                {"correct_count", row.correct_count},
-                                {"wrong_count", row.wrong_count}});
+// The standings' envelope written out directly: a classroom's worth of rows is serialized
+// without building a JSON tree for each of them.
+std::string leaderboard_envelope(const std::vector<versus::Standing>& standings) {
+  std::string out = R"({"success":true,"data":{"leaderboard":[)";
+  out.reserve(out.size() + standings.size() * 128);
+  for (std::size_t i = 0; i < standings.size(); ++i) {
+    const auto& row = standings[i];
+    if (i > 0) out += ',';
+    out += R"({"user_id":)" + std::to_string(row.user_id);
+    out += R"(,"rank":)" + std::to_string(row.rank);
+    out += R"(,"display_name":)" + json::serialize(json::string(row.display_name));
+    out += R"(,"total_score":)" + std::to_string(row.total_score);
+    out += R"(,"correct_count":)" + std::to_string(row.correct_count);
+    out += R"(,"wrong_count":)" + std::to_string(row.wrong_count) + "}";
   }
-  return rows;
+  out += R"(]},"message":""})";
+  return out;
 }
+
+// A classroom polls the same standings hundreds of times a second; the answer is serialized
+// once per ranking the engine hands out (it hands out the same one until a score changes).
+class StandingsAnswers {
+ public:
+  std::shared_ptr<const std::string> body_for(
+      const std::string& code, std::shared_ptr<const std::vector<versus::Standing>> rows) {
+    {
+      std::lock_guard lock(mutex_);
+      auto found = bodies_.find(code);
+      if (found != bodies_.end() && found->second.first == rows) return found->second.second;
+    }
+    auto body = std::make_shared<const std::string>(leaderboard_envelope(*rows));
+    std::lock_guard lock(mutex_);
+    if (bodies_.size() > 256) bodies_.clear();
+    bodies_[code] = {std::move(rows), body};
+    return body;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::pair<std::shared_ptr<const std::vector<versus::Standing>>,
+                                  std::shared_ptr<const std::string>>>
+      bodies_;
+};
 
 }  // namespace
 
@@ -97,10 +131,13 @@ void add_versus_routes(server::Router& router, Services& services) {
                            {"explanation", review.explanation},
                            {"intermission_remaining_sec", review.intermission_remaining_sec}});
         });
+  auto standings = std::make_shared<StandingsAnswers>();
   route(verb::get, "/leaderboard", Runs::on_network_thread,
-        [](versus::Matches& matches, RequestContext& context) {
-          return Reply::ok(json::object{
-              {"leaderboard", leaderboard_json(*matches.leaderboard(code_of(context)))}});
+        [standings](versus::Matches& matches, RequestContext& context) {
+          std::string code = code_of(context);
+          // The envelope goes out as it was written; a file reply carries its bytes unchanged.
+          return Reply::file(*standings->body_for(code, matches.leaderboard(code)),
+                             "application/json; charset=utf-8");
         });
   route(verb::post, "/answer", Runs::queued_write,
         [](versus::Matches& matches, RequestContext& context) {

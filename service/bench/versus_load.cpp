@@ -37,11 +37,16 @@ using bench::percentile;
 namespace {
 
 constexpr auto kPollEvery = std::chrono::milliseconds(1500);
+constexpr std::size_t kMostQueued = 6;
 
 struct Tally {
   std::map<std::string, std::vector<double>> latencies;  // by kind of request
   std::map<std::string, long> failures;                  // by kind and status
-  long stage_moved_on = 0;  // a question or review asked for just after the stage changed (409)
+  long stage_moved_on = 0;
+  long skipped_polls = 0;
+  int gone =
+      0;  // participants whose connection broke  // beats that found the previous requests still
+          // waiting  // a question or review asked for just after the stage changed (409)
   int joined = 0;
   int join_settled = 0;  // joined, refused or cut off
   int finished = 0;
@@ -87,6 +92,12 @@ class Participant : public std::enable_shared_from_this<Participant> {
     poll_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec || self->done_) return;
       self->poll_timer_.expires_at(self->poll_timer_.expiry() + kPollEvery);
+      // A service that cannot keep up would see the queue grow without end; the beat is
+      // skipped instead, and counted.
+      if (self->queue_.size() >= kMostQueued) {
+        ++self->tally_.skipped_polls;
+        return self->wait_for_beat();
+      }
       self->enqueue(http::verb::get, "", "", "match",
                     [self](const json::value& data) { self->on_match(data); });
       self->wait_for_beat();
@@ -205,6 +216,7 @@ class Participant : public std::enable_shared_from_this<Participant> {
   void failed(const std::string& kind, unsigned status) {
     ++tally_.failures[kind + (status ? " " + std::to_string(status) : " (connection)")];
     if (status == 0) {
+      if (!done_) ++tally_.gone;
       if (kind == "connect" || kind == "handshake" || kind == "join") ++tally_.join_settled;
       done_ = true;  // the connection is gone
       poll_timer_.cancel();
@@ -281,6 +293,34 @@ int main(int argc, char** argv) {
   host.expires_after(std::chrono::seconds(3));
   host.async_wait([&](beast::error_code) { services.versus.start(code); });
   auto match_started = Steady::now();
+  // A match that does not end in twice its length plus a minute is reported as it stands.
+  asio::steady_timer give_up(io);
+  give_up.expires_after(std::chrono::seconds(2 * questions * (seconds + 10) + 60));
+  give_up.async_wait([&](beast::error_code ec) {
+    if (!ec) io.stop();
+  });
+  asio::steady_timer watch(io);
+  int ticks = 0;
+  std::function<void()> look = [&] {
+    watch.expires_after(std::chrono::milliseconds(500));
+    watch.async_wait([&](beast::error_code ec) {
+      if (ec) return;
+      if (tally.finished + tally.gone >= participants) {
+        give_up.cancel();
+        return;
+      }
+      if (++ticks % 20 == 0) {
+        std::size_t requests = 0;
+        for (const auto& [kind, latencies] : tally.latencies) requests += latencies.size();
+        std::fprintf(stderr, "  ... %.0f s: %zu requests, %d at the podium\n",
+                     std::chrono::duration<double>(Steady::now() - match_started).count(), requests,
+                     tally.finished);
+      }
+      look();
+    });
+  };
+  look();
+  io.restart();  // it stopped when the joins left it without work
   io.run();
   double match_seconds = std::chrono::duration<double>(Steady::now() - match_started).count();
 
@@ -316,10 +356,12 @@ int main(int argc, char** argv) {
   for (const auto& [what, count] : tally.failures) std::printf("  [%s: %ld]", what.c_str(), count);
   std::printf("\n  question or review asked for just as the stage changed (409, expected): %ld\n",
               tally.stage_moved_on);
+  std::printf("  polls skipped because the previous requests were still waiting: %ld\n",
+              tally.skipped_polls);
 
   service->app->stop();
   service->app->wait();
   std::error_code ec;
   std::filesystem::remove_all(service->settings.data_dir.parent_path(), ec);
-  return errors == 0 && tally.finished == participants ? 0 : 1;
+  return errors == 0 && tally.finished == participants && tally.skipped_polls == 0 ? 0 : 1;
 }

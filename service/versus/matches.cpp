@@ -287,24 +287,30 @@ RoundReview Matches::round_review(const std::string& code, std::int64_t user_id)
 
 std::shared_ptr<const std::vector<Standing>> Matches::leaderboard(const std::string& code) {
   MatchRow match = find_match(db_, code);
-  // Scores only change by answers and the field only by joins, and both move these sums: a
-  // classroom polling the standings shares one ranking until one of them moves.
-  auto sums = db_.query_one(
-      "SELECT COUNT(*), COALESCE(SUM(total_score), 0), COALESCE(SUM(correct_count + wrong_count), "
-      "0) FROM "
-      "versus_participants WHERE match_id = ?",
-      {match.id});
-  std::string key = std::to_string(match.id) + "/" + std::to_string(sums->integer(0)) + "/" +
-                    std::to_string(sums->integer(1)) + "/" + std::to_string(sums->integer(2));
+  const std::string stage =
+      std::to_string(match.id) + "/" + match.status + "/" + std::to_string(match.index);
+  const auto now = std::chrono::steady_clock::now();
+  std::optional<StandingsCache> cached;
   {
     std::lock_guard lock(cache_mutex_);
     auto found = standings_.find(code);
-    if (found != standings_.end() && found->second.key == key) return found->second.rows;
+    if (found != standings_.end() && found->second.stage == stage) cached = found->second;
   }
+  // A classroom answering at once changes the scores many times a second; within a stage the
+  // standings may trail them by kStandingsRefresh rather than be rebuilt for every poll.
+  if (cached && now - cached->built_at < kStandingsRefresh) return cached->rows;
+  // Scores only change by answers and the field only by joins, and both move these sums.
+  auto sums_row = db_.query_one(
+      "SELECT COUNT(*), COALESCE(SUM(total_score), 0), COALESCE(SUM(correct_count + wrong_count), "
+      "0) FROM versus_participants WHERE match_id = ?",
+      {match.id});
+  const std::string sums = std::to_string(sums_row->integer(0)) + "/" +
+                           std::to_string(sums_row->integer(1)) + "/" +
+                           std::to_string(sums_row->integer(2));
+  if (cached && cached->sums == sums) return cached->rows;
   auto rows = std::make_shared<std::vector<Standing>>();
   for (const auto& row : db_.query("SELECT user_id, display_name, total_score, correct_count, "
-                                   "wrong_count FROM versus_participants WHERE "
-                                   "match_id = ?",
+                                   "wrong_count FROM versus_participants WHERE match_id = ?",
                                    {match.id})) {
     rows->push_back(
         {row.integer(0), row.text(1), row.integer(2), row.integer(3), row.integer(4), 0});
@@ -313,7 +319,7 @@ std::shared_ptr<const std::vector<Standing>> Matches::leaderboard(const std::str
   std::lock_guard lock(cache_mutex_);
   // Matches come and go; the few in play at once are all that is worth keeping.
   if (standings_.size() > 256) standings_.clear();
-  standings_[code] = {key, rows};
+  standings_[code] = {stage, sums, now, rows};
   return rows;
 }
 

@@ -5,6 +5,7 @@
 // Refusals are thrown as learning::Refusal; nothing here knows HTTP.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@ inline constexpr std::int64_t kMaxQuestions = 30;
 inline constexpr std::int64_t kMinTimeLimitSec = 5;
 inline constexpr std::int64_t kMaxTimeLimitSec = 120;
 inline constexpr std::size_t kMaxTitleLength = 120;
+// While answers pour in, the standings a classroom polls are rebuilt at most this often.
+inline constexpr std::chrono::milliseconds kStandingsRefresh{500};
 
 struct NewMatch {
   std::string title;
@@ -98,7 +101,8 @@ class Matches {
   MatchView match(const std::string& code);
   CurrentQuestion current_question(const std::string& code, std::int64_t user_id);
   RoundReview round_review(const std::string& code, std::int64_t user_id);
-  // Best first; shared by every caller until a score or the participants change.
+  // Best first; shared by every caller until a score or the participants change, rebuilt at
+  // most every kStandingsRefresh within one stage (a new stage always rebuilds it).
   std::shared_ptr<const std::vector<Standing>> leaderboard(const std::string& code);
   AnswerResult answer(const std::string& code, std::int64_t user_id, const AnswerInput& input);
 
@@ -110,7 +114,9 @@ class Matches {
 
  private:
   struct StandingsCache {
-    std::string key;
+    std::string stage;  // the match and the stage it was built in
+    std::string sums;   // what the participants' scores and answers added up to
+    std::chrono::steady_clock::time_point built_at;
     std::shared_ptr<const std::vector<Standing>> rows;
   };
 

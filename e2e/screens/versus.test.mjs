@@ -79,7 +79,7 @@ test('a versus match from the lobby to the podium', async (t) => {
     await page.getByRole('heading', { name: 'Selamat datang, Rina' }).waitFor();
     await live.ui.goto('/versus');
     await page.getByRole('heading', { name: 'Arena Versus Lumra' }).waitFor();
-    await page.getByLabel('Masukkan Kode Pertandingan').fill(code.toLowerCase());
+    await page.getByRole('textbox', { name: 'Masukkan Kode Pertandingan' }).fill(code.toLowerCase());
     await page.getByRole('button', { name: 'Masuk' }).click();
     await page.getByText(`KODE: ${code}`).waitFor();
     await page.getByRole('heading', { name: 'Kuis Jumat' }).waitFor();

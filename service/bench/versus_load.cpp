@@ -69,6 +69,9 @@ class Participant : public std::enable_shared_from_this<Participant> {
     beast::get_lowest_layer(stream_).async_connect(endpoint_, [self = shared_from_this()](
                                                                   beast::error_code ec) {
       if (ec) return self->failed("connect", 0);
+      // As the service does: small requests go out at once, not after the last one's ACK.
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->stream_).socket().set_option(tcp::no_delay(true), ignored);
       self->stream_.async_handshake(ssl::stream_base::client, [self](beast::error_code ec) {
         if (ec) return self->failed("handshake", 0);
         self->request(http::verb::post, "/join", "{}", "join", [self](const json::value* joined) {

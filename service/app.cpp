@@ -106,6 +106,9 @@ Result<server::tcp::endpoint> App::start() {
   purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
   schedule_purge();
   start_drafting();
+  versus_clock_ = std::make_unique<versus::MatchClock>(
+      services_->versus, [this](const std::string& what) { log_.note(what); });
+  versus_clock_->start();
   server_->run();
   return *bound;
 }
@@ -156,6 +159,7 @@ void App::stop() {
   if (purge_timer_) {
     boost::asio::post(server_->io_context(), [timer = purge_timer_.get()] { timer->cancel(); });
   }
+  if (versus_clock_) versus_clock_->stop();
   server_->shutdown();
 }
 

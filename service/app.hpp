@@ -18,6 +18,7 @@
 #include "service/server/router.hpp"
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
+#include "service/versus/match_clock.hpp"
 
 namespace lumra::service {
 
@@ -54,6 +55,7 @@ class App {
   std::unique_ptr<boost::asio::steady_timer> purge_timer_;
   std::unique_ptr<drafting::Drafter> drafter_;
   std::unique_ptr<drafting::WorkerPool> drafting_workers_;
+  std::unique_ptr<versus::MatchClock> versus_clock_;  // moves live matches on
   std::string instance_id_;  // tells this process apart from other instances on the database
   std::atomic<bool> stopping_{false};
 };

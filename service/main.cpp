@@ -1,4 +1,5 @@
-// lumra-service: runs the Lumra REST service, or creates an administrator.
+// lumra-service: runs the Lumra REST service, creates an administrator, or sets up and starts
+// a versus match.
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "service/admin_command.hpp"
 #include "service/app.hpp"
+#include "service/refusal.hpp"
 #include "service/settings.hpp"
 
 namespace {
@@ -60,6 +62,27 @@ int main(int argc, char** argv) {
                                                                   invocation->admin_name, read_password());
     if (!created) return fatal(created.error());
     std::cout << *created << "\n";
+    return 0;
+  }
+
+  // A host without a screen sets up and starts matches here; the running service's clock
+  // (on this database) takes them on from there.
+  if (invocation->command == Command::versus_create ||
+      invocation->command == Command::versus_start) {
+    auto& matches = (*app)->services().versus;
+    try {
+      if (invocation->command == Command::versus_create) {
+        versus::NewMatch match{invocation->versus_title, invocation->versus_subject_id,
+                               invocation->versus_topic_id, invocation->versus_total_questions,
+                               invocation->versus_time_limit_sec};
+        std::cout << matches.create(match, std::nullopt) << "\n";
+      } else {
+        matches.start(versus::normalise_code(invocation->versus_code));
+        std::cout << "Pertandingan dimulai.\n";
+      }
+    } catch (const lumra::service::Refusal& refusal) {
+      return fatal(refusal.what());
+    }
     return 0;
   }
 

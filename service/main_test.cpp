@@ -116,6 +116,31 @@ TEST(ServiceBinary, AdminCreateReadsThePasswordFromStandardInput) {
   EXPECT_NE(exit_status(weak), 0);
 }
 
+// A host without a screen: the code is printed, and the match it names can be started once.
+TEST(ServiceBinary, VersusCreateAndStartFromTheCommandLine) {
+  testing::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  Child create =
+      spawn({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "1", "--total-questions",
+             "2", "--question-time-limit-sec", "30", "--data-dir", data});
+  std::string code = read_line(create.out);
+  EXPECT_EQ(exit_status(create), 0);
+  ASSERT_TRUE(std::regex_match(code, std::regex("VS-[0-9]{6}\\n"))) << code;
+  code.pop_back();
+
+  Child too_many =
+      spawn({"versus", "create", "--title", "Kuis", "--subject-id", "1", "--total-questions", "31",
+             "--question-time-limit-sec", "30", "--data-dir", data});
+  EXPECT_NE(exit_status(too_many), 0);
+  Child unknown = spawn({"versus", "start", "VS-000000", "--data-dir", data});
+  EXPECT_NE(exit_status(unknown), 0);
+
+  Child start = spawn({"versus", "start", code, "--data-dir", data});
+  EXPECT_EQ(exit_status(start), 0);
+  Child again = spawn({"versus", "start", code, "--data-dir", data});
+  EXPECT_NE(exit_status(again), 0) << "the first start was kept";
+}
+
 // CPU seconds the process has used so far.
 double cpu_seconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

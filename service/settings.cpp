@@ -65,7 +65,11 @@ std::string usage(const po::options_description& visible) {
   out << "Pemakaian:\n"
          "  lumra-service [pilihan]                                  menjalankan layanan\n"
          "  lumra-service admin create --email E --name N [pilihan]  membuat administrator;\n"
-         "      kata sandi dibaca dari masukan standar, tidak pernah dari argumen\n\n"
+         "      kata sandi dibaca dari masukan standar, tidak pernah dari argumen\n"
+         "  lumra-service versus create --title J --subject-id S [--topic-id T]\n"
+         "      --total-questions N --question-time-limit-sec D [pilihan]  membuat pertandingan\n"
+         "      versus dan mencetak kodenya\n"
+         "  lumra-service versus start KODE [pilihan]              memulai pertandingan versus\n\n"
          "Setiap pilihan juga dapat diberikan lewat variabel lingkungan yang tertulis di\n"
          "belakangnya; argumen baris perintah menang atas lingkungan.\n\n"
       << visible;
@@ -185,10 +189,16 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
   po::options_description admin("Administrator");
   admin.add_options()("email", po::value<std::string>(), "email administrator")(
       "name", po::value<std::string>(), "nama administrator");
+  po::options_description versus("Pertandingan versus");
+  versus.add_options()("title", po::value<std::string>(), "judul pertandingan")(
+      "subject-id", po::value<std::string>(), "id mata pelajaran bank soal")(
+      "topic-id", po::value<std::string>(), "id topik (pilihan)")(
+      "total-questions", po::value<std::string>(), "jumlah soal (1-30)")(
+      "question-time-limit-sec", po::value<std::string>(), "detik per soal (5-120)");
   po::options_description hidden;
   hidden.add_options()("command", po::value<std::vector<std::string>>());
   po::options_description all;
-  all.add(visible).add(admin).add(hidden);
+  all.add(visible).add(admin).add(versus).add(hidden);
   po::positional_options_description positional;
   positional.add("command", -1);
 
@@ -201,7 +211,7 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
   }
 
   po::options_description help_view;
-  help_view.add(visible).add(admin);
+  help_view.add(visible).add(admin).add(versus);
   invocation.help_text = usage(help_view);
   if (values.count("help")) {
     invocation.command = Command::help;
@@ -213,8 +223,46 @@ Result<Invocation> parse_invocation(int argc, const char* const argv[], const En
     return env(option.env);
   };
 
-  if (values.count("command")) {
-    auto words = values["command"].as<std::vector<std::string>>();
+  const char* const versus_flags[] = {"title", "subject-id", "topic-id", "total-questions",
+                                      "question-time-limit-sec"};
+  auto words = values.count("command") ? values["command"].as<std::vector<std::string>>()
+                                       : std::vector<std::string>{};
+  bool versus_create = words == std::vector<std::string>{"versus", "create"};
+  for (const char* flag : versus_flags) {
+    if (values.count(flag) && !versus_create)
+      return fail(std::string("--") + flag + " hanya berlaku untuk versus create.");
+  }
+  if (versus_create) {
+    if (!values.count("title") || !values.count("subject-id") || !values.count("total-questions") ||
+        !values.count("question-time-limit-sec")) {
+      return fail(
+          "versus create memerlukan --title, --subject-id, --total-questions dan "
+          "--question-time-limit-sec.");
+    }
+    auto number = [&](const char* flag) -> Result<std::optional<std::int64_t>> {
+      if (!values.count(flag)) return std::optional<std::int64_t>{};
+      auto value = parse_int(values[flag].as<std::string>(), 1, 999999999,
+                             (std::string("--") + flag).c_str());
+      if (!value) return fail(value.error());
+      return std::optional<std::int64_t>{*value};
+    };
+    auto subject = number("subject-id");
+    auto topic = number("topic-id");
+    auto questions = number("total-questions");
+    auto seconds = number("question-time-limit-sec");
+    for (const auto* parsed : {&subject, &topic, &questions, &seconds}) {
+      if (!*parsed) return fail(parsed->error());
+    }
+    invocation.command = Command::versus_create;
+    invocation.versus_title = values["title"].as<std::string>();
+    invocation.versus_subject_id = *subject;
+    invocation.versus_topic_id = *topic;
+    invocation.versus_total_questions = *questions;
+    invocation.versus_time_limit_sec = *seconds;
+  } else if (words.size() == 3 && words[0] == "versus" && words[1] == "start") {
+    invocation.command = Command::versus_start;
+    invocation.versus_code = words[2];
+  } else if (!words.empty()) {
     if (words != std::vector<std::string>{"admin", "create"}) {
       return fail("Perintah tidak dikenal. Lihat --help.");
     }

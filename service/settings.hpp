@@ -48,13 +48,20 @@ struct Settings {
   void resolve_defaults();
 };
 
-enum class Command { serve, help, admin_create };
+enum class Command { serve, help, admin_create, versus_create, versus_start };
 
 struct Invocation {
   Command command = Command::serve;
   Settings settings;
   std::string admin_email;  // admin create
   std::string admin_name;
+  // versus create: the match to set up (ranges are checked where matches are made).
+  std::string versus_title;
+  std::optional<std::int64_t> versus_subject_id;
+  std::optional<std::int64_t> versus_topic_id;
+  std::optional<std::int64_t> versus_total_questions;
+  std::optional<std::int64_t> versus_time_limit_sec;
+  std::string versus_code;  // versus start
   std::string help_text;
 };
 

@@ -125,6 +125,11 @@ TEST(Settings, BadValuesAreRefusedWithAReason) {
       {"admin", "create", "--email", "a@b.co"},
       {"--email", "a@b.co"},
       {"--trusted-proxies", "10.0.0.1, lb.internal"},
+      {"versus", "create", "--title", "Kuis", "--subject-id", "1", "--total-questions", "3"},
+      {"versus", "create", "--title", "Kuis", "--subject-id", "satu", "--total-questions", "3",
+       "--question-time-limit-sec", "20"},
+      {"versus", "start"},
+      {"--title", "Kuis"},
   };
   for (const auto& args : cases) {
     auto parsed = parse(args);
@@ -167,13 +172,32 @@ TEST(Settings, AdminCreateTakesEmailAndNameButNoPassword) {
   EXPECT_FALSE(parse({"admin", "create", "--email", "a@b.co", "--name", "A", "--password", "x"}));
 }
 
+TEST(Settings, VersusCreateAndStartTakeTheMatchFromTheCommandLine) {
+  auto created =
+      parse({"versus", "create", "--title", "Kuis Pagi", "--subject-id", "4", "--topic-id", "12",
+             "--total-questions", "10", "--question-time-limit-sec", "20"});
+  ASSERT_TRUE(created) << created.error();
+  EXPECT_EQ(created->command, Command::versus_create);
+  EXPECT_EQ(created->versus_title, "Kuis Pagi");
+  EXPECT_EQ(created->versus_subject_id, 4);
+  EXPECT_EQ(created->versus_topic_id, 12);
+  EXPECT_EQ(created->versus_total_questions, 10);
+  EXPECT_EQ(created->versus_time_limit_sec, 20);
+  auto started = parse({"versus", "start", "VS-123456"});
+  ASSERT_TRUE(started) << started.error();
+  EXPECT_EQ(started->command, Command::versus_start);
+  EXPECT_EQ(started->versus_code, "VS-123456");
+}
+
 TEST(Settings, HelpDocumentsEverySettingWithItsVariable) {
   auto parsed = parse({"--help"});
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->command, Command::help);
-  for (const char* text : {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
-                           "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
-                           "--bcrypt-cost", "--media-dir", "LUMRA_MEDIA_DIR", "admin create"}) {
+  for (const char* text :
+       {"--listen", "LUMRA_LISTEN", "--data-dir", "--database", "--tls-cert", "--tls-key",
+        "--token-secret-file", "--time-zone", "--google-client-id", "LUMRA_GOOGLE_JWKS_URL",
+        "--bcrypt-cost", "--media-dir", "LUMRA_MEDIA_DIR", "admin create", "versus create",
+        "versus start", "--question-time-limit-sec"}) {
     EXPECT_NE(parsed->help_text.find(text), std::string::npos) << text;
   }
 }

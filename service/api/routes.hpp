@@ -23,6 +23,8 @@ void add_media_routes(server::Router& router, Services& services);
 void add_collection_routes(server::Router& router, Services& services);
 void add_offer_review_routes(server::Router& router, Services& services);
 void add_drafting_routes(server::Router& router, Services& services);
+void add_versus_routes(server::Router& router, Services& services);
+void add_versus_admin_routes(server::Router& router, Services& services);
 
 inline void add_all_routes(server::Router& router, Services& services) {
   add_health_routes(router, services);
@@ -37,7 +39,8 @@ inline void add_all_routes(server::Router& router, Services& services) {
   add_collection_routes(router, services);
   add_offer_review_routes(router, services);
   add_drafting_routes(router, services);
-  // Still to come: versus.
+  add_versus_routes(router, services);
+  add_versus_admin_routes(router, services);
 }
 
 }  // namespace lumra::service::api

@@ -18,6 +18,7 @@
 #include "service/settings.hpp"
 #include "service/storage/database.hpp"
 #include "service/storage/user_repository.hpp"
+#include "service/versus/matches.hpp"
 
 namespace lumra::service::api {
 
@@ -58,6 +59,7 @@ struct Services {
   collections::Offers offers{database, clock, collections};
   drafting::DraftingJobs drafting_jobs{database, clock};
   drafting::JobSignal drafting_queued;  // wakes this instance's drafting workers
+  versus::Matches versus{database, clock};
 };
 
 }  // namespace lumra::service::api

@@ -1,5 +1,4 @@
-// The route table. Screens still to come answer with `ComingSoonPage`: their
-// addresses are valid, only the page is not there yet.
+// The route table.
 import { lazy } from 'react';
 import { Route } from 'react-router';
 import { AccountPage } from '../account/AccountPage';
@@ -7,7 +6,6 @@ import { DeletionPendingPage } from '../account/DeletionPendingPage';
 import { LoginPage } from '../signin/LoginPage';
 import { RegisterPage } from '../signin/RegisterPage';
 import { Welcome } from '../../learning/home/Welcome';
-import { ComingSoonPage } from './ComingSoonPage';
 import { DesktopLayout } from './DesktopLayout';
 import { HomeRoute } from './HomeRoute';
 import { NotFoundPage } from './NotFoundPage';
@@ -42,7 +40,7 @@ const PracticeSetArticle = lazy(() =>
   import('../../content/practice-sets/PracticeSetPage').then((m) => ({ default: m.PracticeSetPage })),
 );
 
-const Versus = ComingSoonPage;
+const Versus = lazy(() => import('../../learning/versus/VersusPage').then((m) => ({ default: m.VersusPage })));
 
 export const appRoutes = (
   <Route path="/" element={<DesktopLayout />}>

@@ -1,0 +1,132 @@
+// Live versus matches: set up by a host, joined by learners, moved on by the service's own
+// clock. Every stage and deadline is a row, so any instance answers reads and a restarted
+// service carries on; a stage change is a conditional update of the match row, so when
+// several instances reach the same deadline exactly one of them moves the match on.
+// Refusals are thrown as Refusal; nothing here knows HTTP.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "service/clock.hpp"
+#include "service/storage/database.hpp"
+#include "service/versus/scoring.hpp"
+
+namespace lumra::service::versus {
+
+inline constexpr std::int64_t kMinQuestions = 1;
+inline constexpr std::int64_t kMaxQuestions = 30;
+inline constexpr std::int64_t kMinTimeLimitSec = 5;
+inline constexpr std::int64_t kMaxTimeLimitSec = 120;
+inline constexpr std::size_t kMaxTitleLength = 120;
+// While answers pour in, the standings a classroom polls are rebuilt at most this often.
+inline constexpr std::chrono::milliseconds kStandingsRefresh{500};
+
+struct NewMatch {
+  std::string title;
+  std::optional<std::int64_t> subject_id;
+  std::optional<std::int64_t> topic_id;
+  std::optional<std::int64_t> total_questions;
+  std::optional<std::int64_t> question_time_limit_sec;
+};
+
+struct MatchView {
+  std::string code;
+  std::string title;
+  std::string subject_name;
+  std::string topic_name;  // empty without a topic
+  std::string status;      // lobby, in_progress, round_review or finished
+  std::int64_t total_questions = 0;
+  std::int64_t question_time_limit_sec = 0;
+  std::int64_t participant_count = 0;
+  std::int64_t current_question_index = 0;
+};
+
+struct QuestionOption {
+  std::int64_t id = 0;
+  std::string label;
+  std::string body;
+};
+
+// The question in play as a participant sees it: never which option is right.
+struct CurrentQuestion {
+  std::int64_t id = 0;
+  std::int64_t order_index = 0;
+  std::int64_t difficulty = 0;
+  std::int64_t max_points_pool = 0;
+  std::int64_t remaining_points_pool = 0;
+  std::string stem;
+  std::vector<QuestionOption> options;
+  std::int64_t time_remaining_sec = 0;
+  bool has_answered = false;
+  std::optional<std::int64_t> user_selected_option_id;
+};
+
+struct RoundReview {
+  std::string stem;
+  std::string explanation;
+  std::int64_t intermission_remaining_sec = 0;
+};
+
+struct AnswerInput {
+  std::optional<std::int64_t> match_question_id;
+  std::optional<std::int64_t> selected_option_id;
+  std::optional<std::int64_t> response_time_ms;
+};
+
+struct AnswerResult {
+  bool is_correct = false;
+  std::optional<std::int64_t> answer_order;  // among correct answers; none for a wrong one
+  std::int64_t points_awarded = 0;
+  std::int64_t total_score = 0;
+};
+
+class Matches {
+ public:
+  Matches(storage::Database& database, const Clock& clock) : db_(database), clock_(clock) {}
+
+  // Host side. `created_by` is none when the operator works from the command line.
+  std::string create(const NewMatch& match, std::optional<std::int64_t> created_by);
+  void start(const std::string& code);
+  void end(const std::string& code);
+
+  // Participant side; `user_id` is the signed-in learner.
+  void join(const std::string& code, std::int64_t user_id, const std::string& name);
+  MatchView match(const std::string& code);
+  CurrentQuestion current_question(const std::string& code, std::int64_t user_id);
+  RoundReview round_review(const std::string& code, std::int64_t user_id);
+  // Best first; shared by every caller until a score or the participants change, rebuilt at
+  // most every kStandingsRefresh within one stage (a new stage always rebuilds it).
+  std::shared_ptr<const std::vector<Standing>> leaderboard(const std::string& code);
+  AnswerResult answer(const std::string& code, std::int64_t user_id, const AnswerInput& input);
+
+  // Moves every match whose stage has ended on to its next stage, as often as needed to catch
+  // up with now. Returns the earliest deadline still ahead (ms since the epoch), if any.
+  std::optional<std::int64_t> advance_due();
+
+  std::int64_t now_ms() const;
+
+ private:
+  struct StandingsCache {
+    std::string stage;  // the match and the stage it was built in
+    std::string sums;   // what the participants' scores and answers added up to
+    std::chrono::steady_clock::time_point built_at;
+    std::shared_ptr<const std::vector<Standing>> rows;
+  };
+
+  storage::Database& db_;
+  const Clock& clock_;
+  std::mutex cache_mutex_;
+  std::map<std::string, StandingsCache> standings_;
+};
+
+// Codes are shown and typed in capitals; a typed code is matched the same way.
+std::string normalise_code(std::string code);
+
+}  // namespace lumra::service::versus

@@ -3,47 +3,16 @@
 // and offers a question to the bank; an administrator's approval over HTTP then shows on the
 // page. Screenshots of every screen go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { request } from 'node:https';
 import { test } from 'node:test';
 import { useLiveScreens } from './support/liveScreens.mjs';
+import { callService, createAdministrator as createAdministratorOf } from './support/serviceCalls.mjs';
 
 const ADMIN = { email: 'admin@lumra.test', password: 'admin-rahasia-2026' };
 const live = useLiveScreens('lumra-collections-');
 const { screenIsSound } = live;
 
-/** The operator's way to make an administrator: the service's own command, password on stdin. */
-function createAdministrator() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(
-      process.env.LUMRA_SERVICE_BIN,
-      ['admin', 'create', '--email', ADMIN.email, '--name', 'Admin Lumra', '--data-dir', live.dataDir, '--bcrypt-cost', '4'],
-      { stdio: ['pipe', 'pipe', 'pipe'] },
-    );
-    let log = '';
-    child.stderr.on('data', (chunk) => (log += chunk));
-    child.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`admin create: ${code} ${log}`))));
-    child.stdin.end(`${ADMIN.password}\n`);
-  });
-}
-
-/** One JSON call straight to the service, as an administrator's tool would make it. */
-function call(path, { method = 'GET', body, token } = {}) {
-  const payload = body === undefined ? Buffer.alloc(0) : Buffer.from(JSON.stringify(body));
-  const headers = { accept: 'application/json' };
-  if (payload.length > 0) Object.assign(headers, { 'content-type': 'application/json', 'content-length': String(payload.length) });
-  if (token) headers.authorization = `Bearer ${token}`;
-  return new Promise((resolve, reject) => {
-    const outgoing = request(new URL(live.service.apiBase + path), { method, headers, ca: readFileSync(live.service.caFile) }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, envelope: JSON.parse(Buffer.concat(chunks).toString('utf8')) }));
-    });
-    outgoing.on('error', reject);
-    outgoing.end(payload);
-  });
-}
+const createAdministrator = () => createAdministratorOf(live, ADMIN);
+const call = (path, options) => callService(live, path, options);
 
 /** Fills the open question form: stem, five options, the correct letter, explanation, family. */
 async function fillQuestion(form, { stem, options, correct, explanation, family }) {

@@ -10,7 +10,6 @@ namespace lumra::service::versus {
 
 namespace {
 
-using Refusal;
 
 Refusal match_not_found() { return {404, "MATCH_NOT_FOUND", "Pertandingan tidak ditemukan."}; }
 Refusal not_a_participant() {

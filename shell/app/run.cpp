@@ -125,6 +125,7 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings,
                                     events_script(kMainWindowLabel, kMainWindowLabel),
                                     link_click_script(), os_info_script(platform::os_info())};
   options.message_handler = "lumra";
+  options.command_path = std::string(kCommandPath);
   options.automation = settings.automation;
   return options;
 }
@@ -133,13 +134,28 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings,
 platform::MessageHandler bridge_to(Dispatcher& dispatcher) {
   return [&dispatcher](std::string message, std::string page_url, platform::MessageReply reply) {
     const CallOrigin origin{std::string(kMainWindowLabel), std::move(page_url)};
-    dispatcher.handle_message(
-        message, origin, [reply = std::move(reply)](bool ok, std::string value) {
-          // Asynchronous commands finish on worker threads; the page is answered on the main one.
-          platform::post_to_main_thread([reply, ok, value = std::move(value)] {
-            reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
-          });
-        });
+    dispatcher.handle_message(message, origin,
+                              [reply = std::move(reply)](bool ok, std::string value) {
+                                // Asynchronous commands finish on worker threads; the page is
+                                // answered on the main one.
+                                platform::post_to_main_thread(
+                                    [reply, text = bridge_reply_text(ok, value)] { reply(text); });
+                              });
+  };
+}
+
+// api_request through the command path: the main thread only passes the body on; a worker
+// reads it, runs the command and encodes the answer.
+platform::PostHandler api_frames_to(Dispatcher& dispatcher, Runtime& runtime) {
+  return [&dispatcher, &runtime](std::unique_ptr<platform::PostedBody> body, std::string,
+                                 platform::PostReply reply) {
+    std::shared_ptr<platform::PostedBody> posted(std::move(body));
+    runtime.workers().post([&dispatcher, posted, reply = std::move(reply)] {
+      dispatcher.handle_api_frame(posted->read_all(), [reply](std::string answer) {
+        platform::post_to_main_thread(
+            [reply, answer = std::move(answer)]() mutable { reply(std::move(answer)); });
+      });
+    });
   };
 }
 
@@ -195,7 +211,7 @@ void run(int argc, char** argv) {
       [api_base = settings.api_base](std::string_view path) {
         return serve_interface(path, api_base);
       },
-      bridge_to(dispatcher), [] { gtk_main_quit(); });
+      bridge_to(dispatcher), api_frames_to(dispatcher, runtime), [] { gtk_main_quit(); });
   dispatcher.set_window(window.get());
   connect_events(*window, dispatcher.events());
   events = &dispatcher.events();

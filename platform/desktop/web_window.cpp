@@ -420,23 +420,30 @@ class GtkWebWindow final : public WebWindow {
     auto body =
         std::make_unique<WebKitPostedBody>(webkit_uri_scheme_request_get_http_body(request));
     const char* page = webkit_web_view_get_uri(view_);
+    std::string query;
+    if (GUri* uri =
+            g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr)) {
+      if (const char* q = g_uri_get_query(uri)) query = q;
+      g_uri_unref(uri);
+    }
     g_object_ref(request);
     auto pending = std::shared_ptr<WebKitURISchemeRequest>(request, g_object_unref);
-    post_handler_(std::move(body), page ? page : "", [pending](std::string answer) {
-      auto* owned = new std::string(std::move(answer));
-      GBytes* bytes = g_bytes_new_with_free_func(
-          owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
-          owned);
-      GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-      WebKitURISchemeResponse* response =
-          webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-      webkit_uri_scheme_response_set_status(response, 200, nullptr);
-      webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
-      webkit_uri_scheme_request_finish_with_response(pending.get(), response);
-      g_object_unref(response);
-      g_object_unref(stream);
-      g_bytes_unref(bytes);
-    });
+    post_handler_(
+        std::move(body), page ? page : "", std::move(query), [pending](std::string answer) {
+          auto* owned = new std::string(std::move(answer));
+          GBytes* bytes = g_bytes_new_with_free_func(
+              owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+              owned);
+          GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+          WebKitURISchemeResponse* response =
+              webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+          webkit_uri_scheme_response_set_status(response, 200, nullptr);
+          webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
+          webkit_uri_scheme_request_finish_with_response(pending.get(), response);
+          g_object_unref(response);
+          g_object_unref(stream);
+          g_bytes_unref(bytes);
+        });
   }
 
   static gboolean on_probe_message(WebKitUserContentManager*, JSCValue* value,

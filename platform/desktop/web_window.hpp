@@ -42,10 +42,11 @@ class PostedBody {
 // Takes the answer's bytes; must be called exactly once, on the main thread.
 using PostReply = std::function<void(std::string answer)>;
 // Called on the main thread for a POST to the command path, with the address of the page that
-// the view shows (the window's word, not the page's). Large calls take this way: WebKit hands
-// the body over without turning it into a JavaScript value on the main thread.
-using PostHandler =
-    std::function<void(std::unique_ptr<PostedBody> body, std::string page_url, PostReply reply)>;
+// the view shows (the window's word, not the page's) and the request's query. Large calls take
+// this way: WebKit hands the body over without turning it into a JavaScript value on the main
+// thread.
+using PostHandler = std::function<void(std::unique_ptr<PostedBody> body, std::string page_url,
+                                       std::string query, PostReply reply)>;
 
 // What happens to the window that its page may hear of; each runs on the main thread.
 struct WindowEvents {

@@ -7,7 +7,10 @@
 // value on the window's main thread, and a body of megabytes as an array of numbers would hold
 // the window up for a second. There the call's JSON travels as bytes, followed, when the body is
 // a valid byte array, by a NUL and the body's raw bytes (the JSON then carries `body: []`); the
-// answer comes back the same way and is turned back into the record the page expects.
+// answer comes back the same way and is turned back into the record the page expects. A frame
+// over a mebibyte goes in pieces of one, one after the other ("upload=<id>&part=<n>&last=<0|1>"):
+// WebKit copies each POST body on the main thread into fresh memory, and piece by piece it
+// reuses the same memory, a quarter of the cost of one large body.
 (() => {
   const key = __LUMRA_INVOCATION_KEY__;
   const handler = window.webkit.messageHandlers.lumra;
@@ -19,6 +22,11 @@
   const hasOwn = Object.prototype.hasOwnProperty;
   const isEnumerableOwn = Object.prototype.propertyIsEnumerable;
   const text = (error) => String(error && error.message ? error.message : error);
+  const PIECE_BYTES = 1 << 20;
+  // Uploads of this page are told apart by a counter; the page's own random part keeps them
+  // apart from what an earlier page left half-sent.
+  const page = Array.from(window.crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, "0")).join("");
+  let uploads = 0;
 
   const isByteArray = (value) => {
     if (!Array.isArray(value)) return false;
@@ -53,6 +61,20 @@
     return reply;
   };
 
+  const postFrame = async (frame) => {
+    const answerOf = async (response) => new Uint8Array(await response.arrayBuffer());
+    if (frame.length <= PIECE_BYTES)
+      return replyOf(await answerOf(await send(commandUrl, { method: "POST", body: frame, cache: "no-store" })));
+    const upload = `${page}-${++uploads}`;
+    for (let part = 0, at = 0; ; ++part, at += PIECE_BYTES) {
+      const last = at + PIECE_BYTES >= frame.length;
+      const url = `${commandUrl}?upload=${upload}&part=${part}&last=${last ? 1 : 0}`;
+      const answer = await answerOf(await send(url, { method: "POST", body: frame.subarray(at, at + PIECE_BYTES), cache: "no-store" }));
+      // A piece before the last is answered with nothing, unless the native side refused it.
+      if (last || answer.length > 0) return replyOf(answer);
+    }
+  };
+
   const unwrap = (reply) => {
     if (reply !== null && typeof reply === "object" && hasOwn.call(reply, "ok")) return reply.ok;
     throw reply !== null && typeof reply === "object" && hasOwn.call(reply, "err") ? reply.err : reply;
@@ -62,11 +84,7 @@
     void options;
     let sent;
     try {
-      sent = cmd === "api_request"
-        ? send(commandUrl, { method: "POST", body: frameOf(args), cache: "no-store" })
-          .then((response) => response.arrayBuffer())
-          .then((buffer) => replyOf(new Uint8Array(buffer)))
-        : post({ key, cmd, args });
+      sent = cmd === "api_request" ? postFrame(frameOf(args)) : post({ key, cmd, args });
     } catch (error) {
       return Promise.reject(text(error));
     }

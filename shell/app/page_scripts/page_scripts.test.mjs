@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { test } from "node:test";
+import { webcrypto } from "node:crypto";
 import vm from "node:vm";
 
 const KEY = "Q5&z!a0.Bc]x^yT(w@R$";
@@ -14,6 +15,7 @@ function loadBridge(postMessage, fetchReply = async () => new Uint8Array()) {
   const window = {
     webkit: { messageHandlers: { lumra: { postMessage: (message) => (sent.push(message), postMessage(message)) } } },
     location: { href: "lumra://localhost/index.html" },
+    crypto: webcrypto,
     fetch: async (url, init) => {
       fetched.push({ url, init });
       const bytes = await fetchReply(init.body);
@@ -84,6 +86,29 @@ test("api_request arguments that are not a byte body travel as plain JSON, for t
     assert.deepEqual(outcome, { reason: "refused" }, name);
     assert.deepEqual(unframe(fetched[0].init.body), { head: { key: KEY, cmd: "api_request", args } }, name);
   }
+});
+
+test("a frame over a mebibyte goes in pieces of one, in order, and a refused piece ends the call", async () => {
+  const body = Array.from({ length: (5 << 20) / 2 }, (_, i) => (i * 31) & 0xff);
+  const answers = [new Uint8Array(), new Uint8Array(), frame({ ok: { status: 200, headers: {}, body: [] } }, [42])];
+  const { window, fetched } = loadBridge(async () => null, async () => answers.shift());
+  const answer = await window.__LUMRA_IPC__.invoke("api_request", { request: { url: "u", method: "PUT", headers: {}, body } });
+  assert.deepEqual(JSON.parse(JSON.stringify(answer)), { status: 200, headers: {}, body: [42] });
+  const names = fetched.map((f) => new URL(f.url));
+  assert.deepEqual(names.map((u) => u.pathname), ["/__ipc", "/__ipc", "/__ipc"]);
+  const upload = names[0].searchParams.get("upload");
+  assert.match(upload, /^[0-9a-f]{16}-1$/);
+  assert.deepEqual(names.map((u) => [u.searchParams.get("upload"), u.searchParams.get("part"), u.searchParams.get("last")]),
+    [[upload, "0", "0"], [upload, "1", "0"], [upload, "2", "1"]]);
+  assert.deepEqual(fetched.map((f) => f.init.body.length), [1 << 20, 1 << 20, fetched[2].init.body.length]);
+  const joined = new Uint8Array(Buffer.concat(fetched.map((f) => Buffer.from(f.init.body))));
+  assert.deepEqual(unframe(joined).raw, body);
+
+  const refusing = [new Uint8Array(), frame({ err: "malformed IPC message" })];
+  const second = loadBridge(async () => null, async () => refusing.shift());
+  const outcome = await settle(second.window.__LUMRA_IPC__.invoke("api_request", { request: { url: "u", method: "PUT", headers: {}, body } }));
+  assert.deepEqual(outcome, { reason: "malformed IPC message" });
+  assert.equal(second.fetched.length, 2, "nothing is sent after a refused piece");
 });
 
 test("a failed or unreadable command-path answer rejects with a text", async () => {

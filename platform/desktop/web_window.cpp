@@ -76,7 +76,9 @@ class MainLoopProbe {
  public:
   MainLoopProbe() {
     last_ = Clock::now();
-    source_ = g_timeout_add(10, &MainLoopProbe::tick, this);
+    // Ahead of the loop's other sources: the question is whether the loop turns at all, not
+    // whether work of its own priority had its turn yet.
+    source_ = g_timeout_add_full(G_PRIORITY_HIGH, 10, &MainLoopProbe::tick, this, nullptr);
   }
   ~MainLoopProbe() { g_source_remove(source_); }
 

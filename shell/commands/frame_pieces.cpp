@@ -12,6 +12,7 @@ struct PieceName {
   std::string_view upload;
   std::uint32_t part = 0;
   bool last = false;
+  std::size_t total = 0;  // 0: not told
 };
 
 std::optional<PieceName> parse_piece_name(std::string_view query) {
@@ -34,6 +35,10 @@ std::optional<PieceName> parse_piece_name(std::string_view query) {
           std::from_chars(value.data(), value.data() + value.size(), name.part);
       if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
       has_part = true;
+    } else if (key == "total") {
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), name.total);
+      if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
     } else if (key == "last") {
       if (value != "0" && value != "1") return std::nullopt;
       name.last = value == "1";
@@ -59,26 +64,38 @@ Result<std::optional<std::vector<std::uint8_t>>> FramePieces::add(std::string_vi
   }
   Upload& upload = found->second;
   auto drop = [&] {
-    held_bytes_ -= upload.bytes.size();
+    held_bytes_ -= upload.held;
     uploads_.erase(found);
   };
   if (name->part != upload.next_part) {
     drop();
     return fail("malformed IPC message");
   }
-  if (held_bytes_ + piece.size() > kMaxHeldBytes) {
-    drop();
-    return fail("Ukuran permintaan terlalu besar.");
+  // A told total is taken at once, so the frame is never held twice while it grows; without
+  // one, each piece counts as it comes.
+  if (name->part == 0 && name->total > piece.size()) {
+    if (name->total > kMaxHeldBytes - held_bytes_) {
+      drop();
+      return fail("Ukuran permintaan terlalu besar.");
+    }
+    upload.bytes.reserve(name->total);
+    upload.held = name->total;
+    held_bytes_ += name->total;
+  }
+  const std::size_t size = upload.bytes.size() + piece.size();
+  if (size > upload.held) {
+    if (upload.held != upload.bytes.size() || piece.size() > kMaxHeldBytes - held_bytes_) {
+      drop();
+      return fail("Ukuran permintaan terlalu besar.");
+    }
+    upload.held = size;
+    held_bytes_ += piece.size();
   }
   ++upload.next_part;
-  held_bytes_ += piece.size();
-  if (upload.bytes.empty())
-    upload.bytes = std::move(piece);
-  else
-    upload.bytes.insert(upload.bytes.end(), piece.begin(), piece.end());
+  upload.bytes.insert(upload.bytes.end(), piece.begin(), piece.end());
   if (!name->last) return std::optional<std::vector<std::uint8_t>>();
   std::vector<std::uint8_t> frame = std::move(upload.bytes);
-  held_bytes_ -= frame.size();
+  held_bytes_ -= upload.held;
   uploads_.erase(found);
   return std::optional<std::vector<std::uint8_t>>(std::move(frame));
 }

@@ -35,6 +35,7 @@ class FramePieces {
   struct Upload {
     std::uint32_t next_part = 0;
     std::vector<std::uint8_t> bytes;
+    std::size_t held = 0;  // counted against the limit: the told total, or what came
   };
 
   std::mutex mutex_;

@@ -9,14 +9,14 @@ std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), t
 
 TEST(FramePieces, JoinsPiecesInOrderAndHandsTheFrameOverAfterTheLast) {
   FramePieces pieces;
-  auto first = pieces.add("upload=a1-2&part=0&last=0", bytes("{\"k\""));
+  auto first = pieces.add("upload=a1-2&part=0&last=0&total=7", bytes("{\"k\""));
   ASSERT_TRUE(first.ok());
   EXPECT_FALSE(first->has_value());
   // Another upload in between keeps to itself.
   auto other = pieces.add("upload=b&part=0&last=1", bytes("other"));
   ASSERT_TRUE(other.ok());
   EXPECT_EQ(**other, bytes("other"));
-  ASSERT_TRUE(pieces.add("upload=a1-2&part=1&last=0", bytes(":1")).ok());
+  ASSERT_TRUE(pieces.add("upload=a1-2&part=1&last=0&total=7", bytes(":1")).ok());
   auto last = pieces.add("upload=a1-2&part=2&last=1", bytes("}"));
   ASSERT_TRUE(last.ok());
   EXPECT_EQ(**last, bytes("{\"k\":1}"));
@@ -70,6 +70,16 @@ TEST(FramePieces, HoldsNoMoreThanItsLimitAndForgetsAnOldPagesUploads) {
     ASSERT_TRUE(pieces.add("upload=u" + std::to_string(i) + "&part=0&last=0", bytes("x")).ok());
   EXPECT_FALSE(pieces.add("upload=one-too-many&part=0&last=0", bytes("x")).ok());
 
+  pieces.forget_all();
+  // A told total counts in full from the first piece, and the pieces must keep within it.
+  const std::string all = std::to_string(FramePieces::kMaxHeldBytes);
+  EXPECT_TRUE(pieces.add("upload=told&part=0&last=0&total=" + all, bytes("x")).ok());
+  auto beside = pieces.add("upload=beside&part=0&last=0&total=2", bytes("x"));
+  ASSERT_FALSE(beside.ok());
+  EXPECT_EQ(beside.error(), "Ukuran permintaan terlalu besar.");
+  pieces.forget_all();
+  EXPECT_TRUE(pieces.add("upload=small&part=0&last=0&total=3", bytes("ab")).ok());
+  EXPECT_FALSE(pieces.add("upload=small&part=1&last=1", bytes("cd")).ok()) << "beyond its total";
   pieces.forget_all();
   EXPECT_FALSE(pieces.add("upload=next&part=1&last=1", bytes("x")).ok());
   EXPECT_TRUE(pieces.add("upload=one-too-many&part=0&last=1", bytes("x")).ok());

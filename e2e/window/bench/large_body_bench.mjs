@@ -2,7 +2,7 @@
 // api_request costs the window's main thread (CPU time, from the kernel's per-thread account),
 // the longest the main loop stood still meanwhile (the window's own timer, test builds only)
 // and the peak extra memory of the window's process, each the median of several runs beside
-// its goal. Beside them, the same 12 MiB posted as a message, the way every call used to
+// its goal (memory: the first call's, as later calls reuse what it took). Beside them, the same 12 MiB posted as a message, the way every call used to
 // travel, which the native side turns into JSON on the main thread before it can even refuse
 // the call's wrong key: the cost the command path takes off the main thread.
 import fs from "node:fs";
@@ -82,10 +82,11 @@ try {
   const rows = [
     ["main-thread CPU for the call (ms)", cpu(command), 20],
     ["longest main-loop stall (ms)", command.map((r) => r.gapMs), 100],
-    ["peak extra memory of the window process (MiB)", command.map((r) => r.peakExtraMiB), 3 * bodyMiB],
+    // The first call takes the memory; later ones find it free in the process and reuse it.
+    ["peak extra memory, first call (MiB)", command.map((r) => r.peakExtraMiB), 3 * bodyMiB, true],
   ];
-  for (const [name, values, goal] of rows) {
-    const value = median(values);
+  for (const [name, values, goal, first] of rows) {
+    const value = first ? values[0] : median(values);
     console.log(`${name.padEnd(48)} ${value.toFixed(1).padStart(8)}   goal <= ${String(goal).padEnd(4)} ratio ${(value / goal).toFixed(2)}   range ${range(values)}`);
   }
   console.log("");
@@ -93,7 +94,7 @@ try {
   const pairs = [
     ["main-thread CPU (ms)", cpu(command), cpu(message)],
     ["longest main-loop stall (ms)", command.map((r) => r.gapMs), message.map((r) => r.gapMs)],
-    ["peak extra memory (MiB)", command.map((r) => r.peakExtraMiB), message.map((r) => r.peakExtraMiB)],
+    ["peak extra memory, median (MiB)", command.map((r) => r.peakExtraMiB), message.map((r) => r.peakExtraMiB)],
   ];
   for (const [name, ours, old] of pairs) {
     console.log(`${name.padEnd(48)} command path ${median(ours).toFixed(1).padStart(8)}   as a message ${median(old).toFixed(1).padStart(8)}   (ranges ${range(ours)} | ${range(old)})`);

@@ -8,7 +8,8 @@
 // the window up for a second. There the call's JSON travels as bytes, followed, when the body is
 // a valid byte array, by a NUL and the body's raw bytes (the JSON then carries `body: []`); the
 // answer comes back the same way and is turned back into the record the page expects. A frame
-// over a mebibyte goes in pieces of one, one after the other ("upload=<id>&part=<n>&last=<0|1>"):
+// over a mebibyte goes in pieces of one, one after the other
+// ("upload=<id>&part=<n>&last=<0|1>&total=<bytes>", the total so the joined frame is allocated once):
 // WebKit copies each POST body on the main thread into fresh memory, and piece by piece it
 // reuses the same memory, a quarter of the cost of one large body.
 (() => {
@@ -68,7 +69,7 @@
     const upload = `${page}-${++uploads}`;
     for (let part = 0, at = 0; ; ++part, at += PIECE_BYTES) {
       const last = at + PIECE_BYTES >= frame.length;
-      const url = `${commandUrl}?upload=${upload}&part=${part}&last=${last ? 1 : 0}`;
+      const url = `${commandUrl}?upload=${upload}&part=${part}&last=${last ? 1 : 0}&total=${frame.length}`;
       const answer = await answerOf(await send(url, { method: "POST", body: frame.subarray(at, at + PIECE_BYTES), cache: "no-store" }));
       // A piece before the last is answered with nothing, unless the native side refused it.
       if (last || answer.length > 0) return replyOf(answer);

@@ -98,8 +98,9 @@ test("a frame over a mebibyte goes in pieces of one, in order, and a refused pie
   assert.deepEqual(names.map((u) => u.pathname), ["/__ipc", "/__ipc", "/__ipc"]);
   const upload = names[0].searchParams.get("upload");
   assert.match(upload, /^[0-9a-f]{16}-1$/);
-  assert.deepEqual(names.map((u) => [u.searchParams.get("upload"), u.searchParams.get("part"), u.searchParams.get("last")]),
-    [[upload, "0", "0"], [upload, "1", "0"], [upload, "2", "1"]]);
+  const total = String(fetched.reduce((sum, f) => sum + f.init.body.length, 0));
+  assert.deepEqual(names.map((u) => [u.searchParams.get("upload"), u.searchParams.get("part"), u.searchParams.get("last"), u.searchParams.get("total")]),
+    [[upload, "0", "0", total], [upload, "1", "0", total], [upload, "2", "1", total]]);
   assert.deepEqual(fetched.map((f) => f.init.body.length), [1 << 20, 1 << 20, fetched[2].init.body.length]);
   const joined = new Uint8Array(Buffer.concat(fetched.map((f) => Buffer.from(f.init.body))));
   assert.deepEqual(unframe(joined).raw, body);

@@ -158,7 +158,7 @@ bool take_over_cookies(GatewayState& state, boost::urls::url_view url, std::uint
 
 }  // namespace
 
-Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) {
+Result<ApiResponse> api_request(GatewayState& state, ApiRequest request) {
   // Read as the page's own Request read it; what is checked below is exactly what is sent.
   const WebUrl web = parse_web_url(request.url);
   if (web.kind == WebUrl::Kind::invalid) return failure(invalid_url);
@@ -180,7 +180,7 @@ Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request) 
   exchange.url = std::string(url.buffer());
   bool sendable = true;
   exchange.headers = forwarded(request, sendable);
-  exchange.body = request.body;
+  exchange.body = std::move(request.body);  // a body of megabytes is never held twice
   exchange.body_limit = max_response_body;
 
   const std::string_view path = url.encoded_path();

@@ -55,6 +55,6 @@ class GatewayState;
 Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& settings);
 
 // Runs one api_request to completion on the calling (worker) thread.
-Result<ApiResponse> api_request(GatewayState& state, const ApiRequest& request);
+Result<ApiResponse> api_request(GatewayState& state, ApiRequest request);
 
 }  // namespace lumra::network

@@ -1,6 +1,8 @@
 // Measures, side by side in one run against a local TLS keep-alive server:
 //  - an api_request round trip through the command dispatch (JSON in, JSON out) against a bare
 //    libcurl GET on a reused connection, for 1 KiB and 1 MiB answers (median ratio);
+//  - the same through the path the window's bridge takes for api_request (the call's JSON in,
+//    the answer's JSON with its body as raw bytes out), beside its goal;
 //  - the wall time of 200 concurrent api_request calls, and whether any failed.
 #include <curl/curl.h>
 
@@ -107,6 +109,19 @@ class DispatchedCall {
             std::chrono::duration<double, std::micro>(woken - start).count()};
   }
 
+  // The window's path: a worker reads the posted frame, runs the call and encodes the answer;
+  // here the calling thread stands in for that worker.
+  double run_framed(const std::string& url, bool& ok) {
+    const std::string text = message(url);
+    const auto start = Clock::now();
+    std::string answer;
+    dispatcher_.handle_api_frame(std::vector<std::uint8_t>(text.begin(), text.end()),
+                                 [&answer](std::string reply) { answer = std::move(reply); });
+    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    ok = answer.starts_with("{\"ok\":");
+    return micros;
+  }
+
  private:
   lumra::shell::Dispatcher& dispatcher_;
   std::string key_;
@@ -126,9 +141,12 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
   for (int i = 0; i < 10; ++i) {  // warm connections, allocator and caches on all sides
     bare.get(url);
     call.run(url, ok);
+    call.run_framed(url, ok);
     direct_call(state, url, ok);
   }
-  std::vector<double> bare_times, call_times, woken_times, direct_times, ratios, woken_ratios, direct_ratios;
+  std::vector<double> bare_times, call_times, woken_times, direct_times, ratios, woken_ratios,
+      direct_ratios;
+  std::vector<double> framed_times, framed_ratios;
   int failures = 0;
   for (int i = 0; i < rounds; ++i) {
     // Rotate which goes first so drift in the machine's load hits all alike.
@@ -152,7 +170,13 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
         c = call.run(url, call_ok);
         break;
     }
-    if (!call_ok || !direct_ok) ++failures;
+    // The bridge's path right after the bare call, so each pair meets the same moment's load.
+    bool framed_ok = true;
+    const double b2 = bare.get(url);
+    const double f = call.run_framed(url, framed_ok);
+    framed_times.push_back(f);
+    framed_ratios.push_back(f / b2);
+    if (!call_ok || !direct_ok || !framed_ok) ++failures;
     bare_times.push_back(b);
     call_times.push_back(c.replied);
     woken_times.push_back(c.woken);
@@ -167,12 +191,19 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
       "%s answers, %d rounds: bare libcurl %.1f us | api_request through the dispatch %.1f us "
       "(%.1f us until a waiting thread is up) | api_request alone %.1f us (medians)\n",
       label, rounds, bare_median, call_median, woken_median, direct_median);
-  std::printf("  ratio through the dispatch, JSON in to JSON reply: %.3f (median of paired ratios %.3f)\n",
-              call_median / bare_median, median(ratios));
-  std::printf("  ratio through the dispatch, until a waiting thread is up: %.3f (median of paired ratios %.3f)\n",
-              woken_median / bare_median, median(woken_ratios));
+  std::printf(
+      "  ratio through the dispatch, JSON in to JSON reply: %.3f (median of paired ratios %.3f)\n",
+      call_median / bare_median, median(ratios));
+  std::printf(
+      "  ratio through the dispatch, until a waiting thread is up: %.3f (median of paired ratios "
+      "%.3f)\n",
+      woken_median / bare_median, median(woken_ratios));
   std::printf("  ratio of api_request alone: %.3f (median of paired ratios %.3f); failures %d\n",
               direct_median / bare_median, median(direct_ratios), failures);
+  std::printf(
+      "  through the window bridge's path (JSON in, JSON with the body as raw bytes out): %.1f us, "
+      "median of paired ratios %.3f   goal <= 1.5\n",
+      median(framed_times), median(framed_ratios));
 }
 
 }  // namespace
@@ -206,7 +237,8 @@ int main() {
   settings.data_dir = folder.path() / "direct";
   auto direct_state = lumra::network::initialise_gateway(settings);
   if (!state || !direct_state) {
-    std::fprintf(stderr, "gateway start-up failed: %s\n", (state ? direct_state : state).error().c_str());
+    std::fprintf(stderr, "gateway start-up failed: %s\n",
+                 (state ? direct_state : state).error().c_str());
     return 1;
   }
 

@@ -5,7 +5,10 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+
 #include "platform/desktop/context_menu.hpp"
+#include "platform/desktop/main_thread.hpp"
 #include "platform/desktop/theme.hpp"
 
 namespace lumra::platform {
@@ -39,13 +42,84 @@ struct PendingReply {
   }
 };
 
+// A POST's body as WebKit hands it over. The stream only copies out of the request's data, so it
+// is read on the caller's thread; the objects behind it are released on the main thread.
+class WebKitPostedBody final : public PostedBody {
+ public:
+  explicit WebKitPostedBody(GInputStream* stream) : stream_(stream) {}
+  ~WebKitPostedBody() override {
+    if (GInputStream* stream = stream_) post_to_main_thread([stream] { g_object_unref(stream); });
+  }
+
+  std::vector<std::uint8_t> read_all() override {
+    std::vector<std::uint8_t> bytes;
+    if (!stream_) return bytes;
+    constexpr std::size_t kChunk = 1 << 20;
+    for (;;) {
+      const std::size_t have = bytes.size();
+      bytes.resize(have + kChunk);
+      const gssize got =
+          g_input_stream_read(stream_, bytes.data() + have, kChunk, nullptr, nullptr);
+      bytes.resize(have + std::size_t(got > 0 ? got : 0));
+      if (got <= 0) break;
+    }
+    bytes.shrink_to_fit();
+    return bytes;
+  }
+
+ private:
+  GInputStream* stream_;
+};
+
+// Test builds only: how long the main loop went without turning, as a timer on it sees it.
+class MainLoopProbe {
+ public:
+  MainLoopProbe() {
+    last_ = Clock::now();
+    // Ahead of the loop's other sources: the question is whether the loop turns at all, not
+    // whether work of its own priority had its turn yet.
+    source_ = g_timeout_add_full(G_PRIORITY_HIGH, 10, &MainLoopProbe::tick, this, nullptr);
+  }
+  ~MainLoopProbe() { g_source_remove(source_); }
+
+  // {"maxGapMs", "ticks"} since the previous question, which starts a new period.
+  std::string take_json() {
+    tick(this);
+    const std::string json = "{\"maxGapMs\":" + std::to_string(max_gap_ms_) +
+                             ",\"ticks\":" + std::to_string(ticks_) + "}";
+    max_gap_ms_ = 0;
+    ticks_ = 0;
+    return json;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static gboolean tick(gpointer data) {
+    auto* self = static_cast<MainLoopProbe*>(data);
+    const auto now = Clock::now();
+    const double gap = std::chrono::duration<double, std::milli>(now - self->last_).count();
+    if (gap > self->max_gap_ms_) self->max_gap_ms_ = gap;
+    self->last_ = now;
+    ++self->ticks_;
+    return G_SOURCE_CONTINUE;
+  }
+
+  guint source_ = 0;
+  Clock::time_point last_;
+  double max_gap_ms_ = 0;
+  long ticks_ = 0;
+};
+
 class GtkWebWindow final : public WebWindow {
  public:
   GtkWebWindow(const WebWindowOptions& options, SchemeHandler scheme_handler,
-               MessageHandler message_handler, std::function<void()> on_closed)
+               MessageHandler message_handler, PostHandler post_handler,
+               std::function<void()> on_closed)
       : scheme_(options.scheme),
+        command_path_(options.command_path),
         scheme_handler_(std::move(scheme_handler)),
         message_handler_(std::move(message_handler)),
+        post_handler_(std::move(post_handler)),
         on_closed_(std::move(on_closed)) {
     context_ = make_context(options);
     WebKitUserContentManager* content = make_content_manager(options);
@@ -273,6 +347,13 @@ class GtkWebWindow final : public WebWindow {
         content, options.message_handler.c_str(), nullptr);
     const std::string signal = "script-message-with-reply-received::" + options.message_handler;
     g_signal_connect(content, signal.c_str(), G_CALLBACK(&GtkWebWindow::on_script_message), this);
+    if (options.automation) {
+      probe_ = std::make_unique<MainLoopProbe>();
+      webkit_user_content_manager_register_script_message_handler_with_reply(
+          content, "lumraMainLoop", nullptr);
+      g_signal_connect(content, "script-message-with-reply-received::lumraMainLoop",
+                       G_CALLBACK(&GtkWebWindow::on_probe_message), this);
+    }
     return content;
   }
 
@@ -309,7 +390,12 @@ class GtkWebWindow final : public WebWindow {
       g_error_free(error);
       return;
     }
-    SchemeResponse answer = self->scheme_handler_(webkit_uri_scheme_request_get_path(request));
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    if (!self->command_path_.empty() && self->command_path_ == path &&
+        g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") == 0) {
+      return self->on_command_post(request);
+    }
+    SchemeResponse answer = self->scheme_handler_(path);
 
     auto* body = new std::string(std::move(answer.body));
     GBytes* bytes = g_bytes_new_with_free_func(
@@ -328,6 +414,48 @@ class GtkWebWindow final : public WebWindow {
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
+  }
+
+  // The body is taken as WebKit holds it and read elsewhere; the answer goes back as a stream
+  // over its own bytes, which WebKit reads out in pieces between other main-loop work.
+  void on_command_post(WebKitURISchemeRequest* request) {
+    auto body =
+        std::make_unique<WebKitPostedBody>(webkit_uri_scheme_request_get_http_body(request));
+    const char* page = webkit_web_view_get_uri(view_);
+    std::string query;
+    if (GUri* uri =
+            g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr)) {
+      if (const char* q = g_uri_get_query(uri)) query = q;
+      g_uri_unref(uri);
+    }
+    g_object_ref(request);
+    auto pending = std::shared_ptr<WebKitURISchemeRequest>(request, g_object_unref);
+    post_handler_(
+        std::move(body), page ? page : "", std::move(query), [pending](std::string answer) {
+          auto* owned = new std::string(std::move(answer));
+          GBytes* bytes = g_bytes_new_with_free_func(
+              owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+              owned);
+          GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+          WebKitURISchemeResponse* response =
+              webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+          webkit_uri_scheme_response_set_status(response, 200, nullptr);
+          webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
+          webkit_uri_scheme_request_finish_with_response(pending.get(), response);
+          g_object_unref(response);
+          g_object_unref(stream);
+          g_bytes_unref(bytes);
+        });
+  }
+
+  static gboolean on_probe_message(WebKitUserContentManager*, JSCValue* value,
+                                   WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<GtkWebWindow*>(data);
+    const std::string json = self->probe_->take_json();
+    JSCValue* answer = jsc_value_new_from_json(jsc_value_get_context(value), json.c_str());
+    webkit_script_message_reply_return_value(reply, answer);
+    g_object_unref(answer);
+    return TRUE;
   }
 
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -414,9 +542,12 @@ class GtkWebWindow final : public WebWindow {
   }
 
   std::string scheme_;
+  std::string command_path_;
   std::string start_uri_;
   SchemeHandler scheme_handler_;
   MessageHandler message_handler_;
+  PostHandler post_handler_;
+  std::unique_ptr<MainLoopProbe> probe_;
   std::function<void()> on_closed_;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -430,10 +561,11 @@ class GtkWebWindow final : public WebWindow {
 
 std::unique_ptr<WebWindow> WebWindow::open(const WebWindowOptions& options,
                                            SchemeHandler scheme_handler,
-                                           MessageHandler message_handler,
+                                           MessageHandler message_handler, PostHandler post_handler,
                                            std::function<void()> on_closed) {
   return std::make_unique<GtkWebWindow>(options, std::move(scheme_handler),
-                                        std::move(message_handler), std::move(on_closed));
+                                        std::move(message_handler), std::move(post_handler),
+                                        std::move(on_closed));
 }
 
 }  // namespace lumra::platform

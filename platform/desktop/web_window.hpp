@@ -32,6 +32,22 @@ using MessageReply = std::function<void(const std::string& reply_json)>;
 using MessageHandler =
     std::function<void(std::string message_json, std::string page_url, MessageReply reply)>;
 
+// The body of a POST to the window's command path. Reading it is plain copying and may happen on
+// any thread, once; the WebKit objects behind it are let go on the main thread.
+class PostedBody {
+ public:
+  virtual ~PostedBody() = default;
+  virtual std::vector<std::uint8_t> read_all() = 0;
+};
+// Takes the answer's bytes; must be called exactly once, on the main thread.
+using PostReply = std::function<void(std::string answer)>;
+// Called on the main thread for a POST to the command path, with the address of the page that
+// the view shows (the window's word, not the page's) and the request's query. Large calls take
+// this way: WebKit hands the body over without turning it into a JavaScript value on the main
+// thread.
+using PostHandler = std::function<void(std::unique_ptr<PostedBody> body, std::string page_url,
+                                       std::string query, PostReply reply)>;
+
 // What happens to the window that its page may hear of; each runs on the main thread.
 struct WindowEvents {
   std::function<void(bool focused)> focus_changed;
@@ -51,7 +67,10 @@ struct WebWindowOptions {
   std::string start_path;             // e.g. "/index.html"
   std::vector<std::string> document_start_scripts;  // main frame, before the page's own
   std::string message_handler;  // window.webkit.messageHandlers.<name>, with reply
-  bool automation = false;      // test builds: let WebKitWebDriver take the view
+  std::string command_path;     // POSTs to this path of the origin go to the PostHandler
+  // Test builds: let WebKitWebDriver take the view, and let the page ask how long the main loop
+  // went without turning (window.webkit.messageHandlers.lumraMainLoop).
+  bool automation = false;
 };
 
 class WebWindow : public WindowControl {
@@ -59,7 +78,7 @@ class WebWindow : public WindowControl {
   // on_closed runs once, when the user closes the window.
   static std::unique_ptr<WebWindow> open(const WebWindowOptions& options,
                                          SchemeHandler scheme_handler,
-                                         MessageHandler message_handler,
+                                         MessageHandler message_handler, PostHandler post_handler,
                                          std::function<void()> on_closed);
   virtual ~WebWindow() = default;
 

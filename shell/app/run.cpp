@@ -23,6 +23,7 @@
 #include "shell/commands/capability.hpp"
 #include "shell/commands/dispatcher.hpp"
 #include "shell/commands/event_hub.hpp"
+#include "shell/commands/frame_pieces.hpp"
 #include "shell/commands/invocation_key.hpp"
 #include "shell/commands/runtime.hpp"
 #include "shell/commands/setup.hpp"
@@ -125,6 +126,7 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings,
                                     events_script(kMainWindowLabel, kMainWindowLabel),
                                     link_click_script(), os_info_script(platform::os_info())};
   options.message_handler = "lumra";
+  options.command_path = std::string(kCommandPath);
   options.automation = settings.automation;
   return options;
 }
@@ -133,18 +135,43 @@ platform::WebWindowOptions main_window_options(const LaunchSettings& settings,
 platform::MessageHandler bridge_to(Dispatcher& dispatcher) {
   return [&dispatcher](std::string message, std::string page_url, platform::MessageReply reply) {
     const CallOrigin origin{std::string(kMainWindowLabel), std::move(page_url)};
-    dispatcher.handle_message(
-        message, origin, [reply = std::move(reply)](bool ok, std::string value) {
-          // Asynchronous commands finish on worker threads; the page is answered on the main one.
-          platform::post_to_main_thread([reply, ok, value = std::move(value)] {
-            reply((ok ? "{\"ok\":" : "{\"err\":") + value + "}");
-          });
-        });
+    dispatcher.handle_message(message, origin,
+                              [reply = std::move(reply)](bool ok, std::string value) {
+                                // Asynchronous commands finish on worker threads; the page is
+                                // answered on the main one.
+                                platform::post_to_main_thread(
+                                    [reply, text = bridge_reply_text(ok, value)] { reply(text); });
+                              });
+  };
+}
+
+// api_request through the command path: the main thread only passes the body on; a worker
+// reads it (joining a large call's pieces), runs the command and encodes the answer.
+platform::PostHandler api_frames_to(Dispatcher& dispatcher, Runtime& runtime, FramePieces& pieces) {
+  return [&dispatcher, &runtime, &pieces](std::unique_ptr<platform::PostedBody> body, std::string,
+                                          std::string query, platform::PostReply reply) {
+    std::shared_ptr<platform::PostedBody> posted(std::move(body));
+    runtime.workers().post([&dispatcher, &pieces, posted, query = std::move(query),
+                            reply = std::move(reply)]() mutable {
+      auto answer = [reply](std::string text) {
+        platform::post_to_main_thread(
+            [reply, text = std::move(text)]() mutable { reply(std::move(text)); });
+      };
+      std::vector<std::uint8_t> frame = posted->read_all();
+      posted.reset();  // WebKit's copy of the piece goes at once, for the next to reuse
+      if (query.empty()) return dispatcher.handle_api_frame(std::move(frame), answer);
+      auto joined = pieces.add(query, std::move(frame));
+      if (!joined)
+        return answer(
+            bridge_reply_text(false, boost::json::serialize(boost::json::string(joined.error()))));
+      if (!*joined) return answer({});  // more pieces to come
+      dispatcher.handle_api_frame(std::move(**joined), answer);
+    });
   };
 }
 
 // The window's events reach the page's listeners through the dispatch's hub.
-void connect_events(platform::WebWindow& window, EventHub& events) {
+void connect_events(platform::WebWindow& window, EventHub& events, FramePieces& pieces) {
   events.set_sink([&window](const std::string& script) { window.run_script(script); });
   platform::WindowEvents handlers;
   handlers.focus_changed = [&events](bool focused) {
@@ -156,7 +183,10 @@ void connect_events(platform::WebWindow& window, EventHub& events) {
   handlers.theme_changed = [&events](const std::string& theme) {
     events.emit(kThemeChangedEvent, boost::json::value(theme));
   };
-  handlers.page_replaced = [&events] { events.forget_all(); };
+  handlers.page_replaced = [&events, &pieces] {
+    events.forget_all();
+    pieces.forget_all();
+  };
   window.set_events(std::move(handlers));
 }
 
@@ -186,6 +216,7 @@ void run(int argc, char** argv) {
   const std::string& invocation_key = *made_key;
   Dispatcher dispatcher(runtime, attempts, invocation_key, &platform::open_in_default_handler,
                         settings.api_base);
+  FramePieces pieces;
 
   if (!gtk_init_check(nullptr, nullptr)) fail_to_run("cannot open the display");
 
@@ -195,9 +226,9 @@ void run(int argc, char** argv) {
       [api_base = settings.api_base](std::string_view path) {
         return serve_interface(path, api_base);
       },
-      bridge_to(dispatcher), [] { gtk_main_quit(); });
+      bridge_to(dispatcher), api_frames_to(dispatcher, runtime, pieces), [] { gtk_main_quit(); });
   dispatcher.set_window(window.get());
-  connect_events(*window, dispatcher.events());
+  connect_events(*window, dispatcher.events(), pieces);
   events = &dispatcher.events();
 
   auto gateway = run_setup_step(settings.setup);

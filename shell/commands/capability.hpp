@@ -11,6 +11,9 @@ namespace lumra::shell {
 inline constexpr std::string_view kMainWindowLabel = "main";
 inline constexpr std::string_view kInterfaceScheme = "lumra";
 inline constexpr std::string_view kInterfaceHost = "localhost";
+// The path of the interface origin that the bridge POSTs api_request calls to (bodies of
+// megabytes travel there as bytes); the bridge script names the same path.
+inline constexpr std::string_view kCommandPath = "/__ipc";
 
 // Where a call came from, as the window (never the page) tells it.
 struct CallOrigin {

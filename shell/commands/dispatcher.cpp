@@ -1,5 +1,6 @@
 #include "shell/commands/dispatcher.hpp"
 
+#include <algorithm>
 #include <boost/json.hpp>
 
 #include "gateway/gateway.hpp"
@@ -27,6 +28,15 @@ void resolve(const ReplyFn& reply, const json::value& value) {
 }
 
 }  // namespace
+
+std::string bridge_reply_text(bool ok, std::string_view value_json) {
+  std::string text;
+  text.reserve(value_json.size() + 8);
+  text += ok ? "{\"ok\":" : "{\"err\":";
+  text += value_json;
+  text += '}';
+  return text;
+}
 
 Dispatcher::Dispatcher(Runtime& runtime, std::shared_ptr<oauth::AttemptSlot> attempts,
                        std::string invocation_key, UrlOpenerFn opener, std::string api_base)
@@ -73,6 +83,32 @@ void Dispatcher::handle_message(std::string_view message_json, const CallOrigin&
   if (!invocation_key_matches(invocation_key_, call->key))
     return reject(reply, kInvalidInvocationKeyText);
   dispatch(std::move(*call), origin, std::move(reply));
+}
+
+void Dispatcher::handle_api_frame(std::vector<std::uint8_t> frame,
+                                  std::function<void(std::string)> reply) {
+  auto refuse = [&reply](std::string_view text) {
+    reply(bridge_reply_text(false, json::serialize(json::string(text))));
+  };
+  const auto nul = std::find(frame.begin(), frame.end(), std::uint8_t{0});
+  const std::string_view head(reinterpret_cast<const char*>(frame.data()),
+                              std::size_t(nul - frame.begin()));
+  auto call = parse_call(head);
+  if (!call) return refuse(call.error());
+  if (!invocation_key_matches(invocation_key_, call->key)) return refuse(kInvalidInvocationKeyText);
+  if (call->command != "api_request") return refuse("Command " + call->command + " not found");
+  auto request = read_api_request(*call);
+  if (!request) return refuse(request.error());
+  if (nul != frame.end()) {
+    // The body is the frame's tail: moved down in place, so it is never held twice.
+    frame.erase(frame.begin(), nul + 1);
+    request->body = std::move(frame);
+  }
+  auto state = gateway();
+  if (!state) return refuse("Sesi tidak tersedia.");
+  auto response = network::api_request(*state, std::move(*request));
+  if (!response) return refuse(response.error());
+  reply(serialize_framed(*response));
 }
 
 void Dispatcher::dispatch(Call call, const CallOrigin& origin, ReplyFn reply) {
@@ -189,7 +225,7 @@ void Dispatcher::run_api_request(const Call& call, const ReplyFn& reply) {
   if (!request) return reject(reply, request.error());
   auto state = gateway();
   if (!state) return reject(reply, "Sesi tidak tersedia.");
-  auto response = network::api_request(*state, *request);
+  auto response = network::api_request(*state, std::move(*request));
   if (!response) return reject(reply, response.error());
   reply(true, serialize(*response));
 }

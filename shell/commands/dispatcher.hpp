@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/result.hpp"
 #include "platform/desktop/window_control.hpp"
@@ -34,6 +35,9 @@ class PrefsStore;
 using ReplyFn = std::function<void(bool ok, std::string value_json)>;
 // Opens an allowed URL with the system's default handler.
 using UrlOpenerFn = std::function<Status(const std::string& url)>;
+
+// What the page's bridge receives for a message: {"ok": value} or {"err": value}.
+std::string bridge_reply_text(bool ok, std::string_view value_json);
 
 // The rejection of a call whose invocation key is missing or wrong.
 inline constexpr std::string_view kInvalidInvocationKeyText = "Invalid invocation key";
@@ -62,6 +66,13 @@ class Dispatcher {
   void handle_message(std::string_view message_json, const CallOrigin& origin, ReplyFn reply);
   // For callers that stand in for the main window's own page (the headless host, benchmarks).
   void handle_message(std::string_view message_json, ReplyFn reply);
+
+  // The bridge's channel for api_request, whose bodies may be megabytes: `frame` is the call's
+  // JSON text, then, when the request's body travels beside it, a NUL byte and the body's raw
+  // bytes (the JSON then holds an empty `body`). Runs the command on the calling thread, which
+  // must not be the main one, and replies once with the bridge's reply text, the answer's body
+  // again as raw bytes after a NUL. Only api_request travels this way.
+  void handle_api_frame(std::vector<std::uint8_t> frame, std::function<void(std::string)> reply);
 
  private:
   void dispatch(Call call, const CallOrigin& origin, ReplyFn reply);

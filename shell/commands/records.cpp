@@ -1,8 +1,7 @@
 #include "shell/commands/records.hpp"
 
-#include <boost/json.hpp>
-
 #include <array>
+#include <boost/json.hpp>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,11 +47,9 @@ void append_body(std::string& out, const std::vector<std::uint8_t>& body) {
   }
   out += ']';
 }
-}  // namespace
 
-std::string serialize(const network::ApiResponse& response) {
-  std::string out;
-  out.reserve(64 + response.headers.size() * 48 + response.body.size() * 4);
+// The record up to its body's value.
+void append_head(std::string& out, const network::ApiResponse& response) {
   out += "{\"status\":";
   out += std::to_string(response.status);
   out += ",\"headers\":{";
@@ -65,8 +62,26 @@ std::string serialize(const network::ApiResponse& response) {
     out += json::serialize(json::string_view(value));
   }
   out += "},\"body\":";
+}
+}  // namespace
+
+std::string serialize(const network::ApiResponse& response) {
+  std::string out;
+  out.reserve(64 + response.headers.size() * 48 + response.body.size() * 4);
+  append_head(out, response);
   append_body(out, response.body);
   out += '}';
+  return out;
+}
+
+std::string serialize_framed(const network::ApiResponse& response) {
+  std::string out;
+  out.reserve(72 + response.headers.size() * 48 + response.body.size());
+  out += "{\"ok\":";
+  append_head(out, response);
+  out += "[]}}";
+  out += '\0';
+  out.append(reinterpret_cast<const char*>(response.body.data()), response.body.size());
   return out;
 }
 

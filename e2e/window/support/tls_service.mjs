@@ -1,6 +1,8 @@
 // A local HTTPS stand-in for the service: its own CA and a certificate for localhost, made
-// with the openssl command, and a record of every request it answered.
+// with the openssl command, and a record of every request it answered (its body's size and
+// SHA-256 too, for bodies too large to compare whole).
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import https from "node:https";
 import path from "node:path";
@@ -26,10 +28,12 @@ export async function startTlsService(dir) {
   const { caFile, key, cert } = makeCertificates(dir);
   const requests = [];
   const server = https.createServer({ key, cert }, (req, res) => {
-    let body = "";
-    req.on("data", (chunk) => (body += chunk));
+    const chunks = [];
+    req.on("data", (chunk) => chunks.push(chunk));
     req.on("end", () => {
-      requests.push({ method: req.method, url: req.url, headers: req.headers, body });
+      const raw = Buffer.concat(chunks);
+      const sha256 = createHash("sha256").update(raw).digest("hex");
+      requests.push({ method: req.method, url: req.url, headers: req.headers, body: raw.toString("utf8"), size: raw.length, sha256 });
       res.writeHead(200, { "content-type": "application/json" });
       res.end(JSON.stringify({ success: true, data: { echo: req.url, method: req.method }, message: "ok" }));
     });

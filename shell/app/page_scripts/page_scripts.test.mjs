@@ -3,34 +3,127 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { test } from "node:test";
+import { webcrypto } from "node:crypto";
 import vm from "node:vm";
 
 const KEY = "Q5&z!a0.Bc]x^yT(w@R$";
 const source = (name) => fs.readFileSync(new URL(name, import.meta.url), "utf8");
 
-function loadBridge(postMessage) {
+function loadBridge(postMessage, fetchReply = async () => new Uint8Array()) {
   const sent = [];
+  const fetched = [];
   const window = {
     webkit: { messageHandlers: { lumra: { postMessage: (message) => (sent.push(message), postMessage(message)) } } },
+    location: { href: "lumra://localhost/index.html" },
+    crypto: webcrypto,
+    fetch: async (url, init) => {
+      fetched.push({ url, init });
+      const bytes = await fetchReply(init.body);
+      return { arrayBuffer: async () => bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) };
+    },
   };
-  const context = vm.createContext({ window });
+  const context = vm.createContext({ window, URL, TextEncoder, TextDecoder });
   vm.runInContext(source("command_bridge.js").replace("__LUMRA_INVOCATION_KEY__", JSON.stringify(KEY)), context);
-  return { window, sent, context };
+  return { window, sent, fetched, context };
 }
+
+// A frame as the command path carries it: JSON, then optionally a NUL and raw bytes.
+const frame = (value, raw) => {
+  const head = Buffer.from(JSON.stringify(value));
+  return new Uint8Array(raw === undefined ? head : Buffer.concat([head, Buffer.from([0]), Buffer.from(raw)]));
+};
+const unframe = (bytes) => {
+  const nul = bytes.indexOf(0);
+  const head = JSON.parse(Buffer.from(nul < 0 ? bytes : bytes.subarray(0, nul)).toString("utf8"));
+  return nul < 0 ? { head } : { head, raw: [...bytes.subarray(nul + 1)] };
+};
 
 const settle = (promise) => promise.then((value) => ({ value }), (reason) => ({ reason }));
 
 test("invoke posts the key, command and arguments and resolves with the ok value", async () => {
-  const replies = [{ ok: { status: 200 } }, { ok: null }, { ok: 0 }];
-  const { window, sent } = loadBridge(async () => replies.shift());
-  assert.deepEqual(await window.__LUMRA_IPC__.invoke("api_request", { request: { url: "x" } }), { status: 200 });
+  const replies = [{ ok: null }, { ok: 0 }];
+  const { window, sent, fetched } = loadBridge(async () => replies.shift());
   assert.equal(await window.__LUMRA_IPC__.invoke("oauth_google_cancel", { attemptId: "a" }), null);
   assert.equal(await window.__LUMRA_IPC__.invoke("no_args"), 0);
   assert.deepEqual(JSON.parse(JSON.stringify(sent)), [
-    { key: KEY, cmd: "api_request", args: { request: { url: "x" } } },
     { key: KEY, cmd: "oauth_google_cancel", args: { attemptId: "a" } },
     { key: KEY, cmd: "no_args", args: {} },
   ]);
+  assert.equal(fetched.length, 0, "only api_request takes the command path");
+});
+
+test("api_request goes to the command path: a byte body as raw bytes beside the JSON, the answer's body back as numbers", async () => {
+  const { window, sent, fetched } = loadBridge(async () => null, async () =>
+    frame({ ok: { status: 201, headers: { "content-type": "application/json" }, body: [] } }, [0, 123, 255, 10]));
+  const answer = await window.__LUMRA_IPC__.invoke("api_request", {
+    request: { url: "https://x/api/v1/a", method: "POST", headers: { Accept: "*/*" }, body: [0, 1, 254, 255] },
+  });
+  assert.deepEqual(JSON.parse(JSON.stringify(answer)),
+    { status: 201, headers: { "content-type": "application/json" }, body: [0, 123, 255, 10] });
+  assert.equal(Array.isArray(answer.body), true);
+  assert.equal(sent.length, 0);
+  assert.equal(fetched[0].url, "lumra://localhost/__ipc");
+  assert.equal(fetched[0].init.method, "POST");
+  assert.deepEqual(unframe(fetched[0].init.body), {
+    head: { key: KEY, cmd: "api_request", args: { request: { url: "https://x/api/v1/a", method: "POST", headers: { Accept: "*/*" }, body: [] } } },
+    raw: [0, 1, 254, 255],
+  });
+});
+
+test("api_request arguments that are not a byte body travel as plain JSON, for the native side to judge", async () => {
+  const cases = [
+    { name: "no request", args: {} },
+    { name: "array form", args: { request: ["https://x/api/v1/a", "GET", {}, [1, 2]] } },
+    { name: "byte out of range", args: { request: { url: "u", method: "GET", headers: {}, body: [1, 256] } } },
+    { name: "fraction", args: { request: { url: "u", method: "GET", headers: {}, body: [1.5] } } },
+    { name: "text in the body", args: { request: { url: "u", method: "GET", headers: {}, body: ["1"] } } },
+    { name: "body not an array", args: { request: { url: "u", method: "GET", headers: {}, body: "abc" } } },
+    { name: "no body", args: { request: { url: "u", method: "GET", headers: {} } } },
+  ];
+  for (const { name, args } of cases) {
+    const { window, fetched } = loadBridge(async () => null, async () => frame({ err: "refused" }));
+    const outcome = await settle(window.__LUMRA_IPC__.invoke("api_request", args));
+    assert.deepEqual(outcome, { reason: "refused" }, name);
+    assert.deepEqual(unframe(fetched[0].init.body), { head: { key: KEY, cmd: "api_request", args } }, name);
+  }
+});
+
+test("a frame over a mebibyte goes in pieces of one, in order, and a refused piece ends the call", async () => {
+  const body = Array.from({ length: (5 << 20) / 2 }, (_, i) => (i * 31) & 0xff);
+  const answers = [new Uint8Array(), new Uint8Array(), frame({ ok: { status: 200, headers: {}, body: [] } }, [42])];
+  const { window, fetched } = loadBridge(async () => null, async () => answers.shift());
+  const answer = await window.__LUMRA_IPC__.invoke("api_request", { request: { url: "u", method: "PUT", headers: {}, body } });
+  assert.deepEqual(JSON.parse(JSON.stringify(answer)), { status: 200, headers: {}, body: [42] });
+  const names = fetched.map((f) => new URL(f.url));
+  assert.deepEqual(names.map((u) => u.pathname), ["/__ipc", "/__ipc", "/__ipc"]);
+  const upload = names[0].searchParams.get("upload");
+  assert.match(upload, /^[0-9a-f]{16}-1$/);
+  const total = String(fetched.reduce((sum, f) => sum + f.init.body.length, 0));
+  assert.deepEqual(names.map((u) => [u.searchParams.get("upload"), u.searchParams.get("part"), u.searchParams.get("last"), u.searchParams.get("total")]),
+    [[upload, "0", "0", total], [upload, "1", "0", total], [upload, "2", "1", total]]);
+  assert.deepEqual(fetched.map((f) => f.init.body.length), [1 << 20, 1 << 20, fetched[2].init.body.length]);
+  const joined = new Uint8Array(Buffer.concat(fetched.map((f) => Buffer.from(f.init.body))));
+  assert.deepEqual(unframe(joined).raw, body);
+
+  const refusing = [new Uint8Array(), frame({ err: "malformed IPC message" })];
+  const second = loadBridge(async () => null, async () => refusing.shift());
+  const outcome = await settle(second.window.__LUMRA_IPC__.invoke("api_request", { request: { url: "u", method: "PUT", headers: {}, body } }));
+  assert.deepEqual(outcome, { reason: "malformed IPC message" });
+  assert.equal(second.fetched.length, 2, "nothing is sent after a refused piece");
+});
+
+test("a failed or unreadable command-path answer rejects with a text", async () => {
+  const cases = [
+    { reply: async () => { throw new TypeError("Load failed"); }, reason: "Load failed" },
+    { reply: async () => new Uint8Array(Buffer.from("{not json")), reason: /JSON|Unexpected|token/ },
+  ];
+  for (const { reply, reason } of cases) {
+    const { window } = loadBridge(async () => null, reply);
+    const outcome = await settle(window.__LUMRA_IPC__.invoke("api_request", { request: {} }));
+    assert.equal(typeof outcome.reason, "string");
+    if (typeof reason === "string") assert.equal(outcome.reason, reason);
+    else assert.match(outcome.reason, reason);
+  }
 });
 
 test("rejections carry the bare value, never an Error", async () => {

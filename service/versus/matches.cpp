@@ -92,7 +92,6 @@ std::string random_code() {
   }
 }
 
-Refusal invalid(const std::string& message) { return invalid(message); }
 
 }  // namespace
 

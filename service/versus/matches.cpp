@@ -92,7 +92,6 @@ std::string random_code() {
   }
 }
 
-
 }  // namespace
 
 std::string normalise_code(std::string code) {

@@ -4,7 +4,7 @@
 // page. Screenshots of every screen go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { useLiveScreens } from './support/liveScreens.mjs';
+import { registerInInterface, useLiveScreens } from './support/liveScreens.mjs';
 import { callService, createAdministrator as createAdministratorOf } from './support/serviceCalls.mjs';
 
 const ADMIN = { email: 'admin@lumra.test', password: 'admin-rahasia-2026' };
@@ -29,12 +29,7 @@ test('a learner\'s own collection, from the first question to the bank', async (
   const { page } = live.ui;
 
   await t.test('a new learner opens Soal Saya and makes a practice collection', async () => {
-    await live.ui.goto('/register');
-    await page.getByLabel('Nama lengkap').fill('Rina Kusuma');
-    await page.getByLabel('Email').fill('rina@lumra.test');
-    await page.getByLabel('Kata sandi').fill('rahasia-rina-2026');
-    await page.getByRole('button', { name: 'Daftar sekarang' }).click();
-    await page.getByRole('heading', { name: 'Selamat datang, Rina' }).waitFor();
+    await registerInInterface(live.ui, { name: 'Rina Kusuma', email: 'rina@lumra.test', password: 'rahasia-rina-2026' });
     await live.ui.goto('/soal-saya');
     await page.getByRole('heading', { name: 'Buat soal sendiri' }).waitFor();
     await screenIsSound('collections-empty');

@@ -4,7 +4,7 @@
 // every screen go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { useLiveScreens } from './support/liveScreens.mjs';
+import { registerInInterface, useLiveScreens } from './support/liveScreens.mjs';
 
 const live = useLiveScreens('lumra-drafting-');
 const { screenIsSound } = live;
@@ -26,12 +26,7 @@ test('a learner drafts questions from a text file and saves the ones they keep',
   let kept = 0;
 
   await t.test('a learner makes a collection and opens the drafting panel', async () => {
-    await live.ui.goto('/register');
-    await page.getByLabel('Nama lengkap').fill('Dewi Anggraini');
-    await page.getByLabel('Email').fill('dewi@lumra.test');
-    await page.getByLabel('Kata sandi').fill('rahasia-dewi-2026');
-    await page.getByRole('button', { name: 'Daftar sekarang' }).click();
-    await page.getByRole('heading', { name: 'Selamat datang, Dewi' }).waitFor();
+    await registerInInterface(live.ui, { name: 'Dewi Anggraini', email: 'dewi@lumra.test', password: 'rahasia-dewi-2026' });
     await live.ui.goto('/soal-saya');
     await page.getByLabel('Nama koleksi').fill('Biologi tumbuhan');
     await page.getByRole('button', { name: 'Buat koleksi' }).click();

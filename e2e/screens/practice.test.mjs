@@ -3,7 +3,7 @@
 // pictures in a study session of the spatial topic. Screenshots go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { useLiveScreens } from './support/liveScreens.mjs';
+import { registerInInterface, useLiveScreens } from './support/liveScreens.mjs';
 
 const live = useLiveScreens('lumra-practice-');
 const { screenIsSound } = live;
@@ -42,12 +42,7 @@ test('a practice set reads with the service\'s images, one explanation at a time
 
 test('a learner studying the spatial topic sees the question pictures', async () => {
   const { page } = live.ui;
-  await live.ui.goto('/register');
-  await page.getByLabel('Nama lengkap').fill('Bima Prasetyo');
-  await page.getByLabel('Email').fill('bima@lumra.test');
-  await page.getByLabel('Kata sandi').fill('rahasia-bima-2026');
-  await page.getByRole('button', { name: 'Daftar sekarang' }).click();
-  await page.getByRole('heading', { name: 'Selamat datang, Bima' }).waitFor();
+  await registerInInterface(live.ui, { name: 'Bima Prasetyo', email: 'bima@lumra.test', password: 'rahasia-bima-2026' });
 
   await live.ui.goto('/katalog');
   await page.locator('.desktop-subject', { hasText: 'Psikotes' }).click();

@@ -4,7 +4,7 @@
 // Screenshots of the lobby, a question, the review and the final standings go to LUMRA_SHOT_DIR.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { useLiveScreens } from './support/liveScreens.mjs';
+import { registerInInterface, useLiveScreens } from './support/liveScreens.mjs';
 import { callService, createAdministrator as createAdministratorOf } from './support/serviceCalls.mjs';
 
 const ADMIN = { email: 'admin@lumra.test', password: 'admin-rahasia-2026' };
@@ -40,12 +40,7 @@ test('a versus match from the lobby to the podium', async (t) => {
     code = created.envelope.data.code;
     assert.match(code, /^VS-\d{6}$/);
 
-    await live.ui.goto('/register');
-    await page.getByLabel('Nama lengkap').fill('Rina Kusuma');
-    await page.getByLabel('Email').fill('rina@lumra.test');
-    await page.getByLabel('Kata sandi').fill('rahasia-rina-2026');
-    await page.getByRole('button', { name: 'Daftar sekarang' }).click();
-    await page.getByRole('heading', { name: 'Selamat datang, Rina' }).waitFor();
+    await registerInInterface(live.ui, { name: 'Rina Kusuma', email: 'rina@lumra.test', password: 'rahasia-rina-2026' });
     await live.ui.goto('/versus');
     await page.getByRole('heading', { name: 'Arena Versus Lumra' }).waitFor();
     await page.getByRole('textbox', { name: 'Masukkan Kode Pertandingan' }).fill(code.toLowerCase());

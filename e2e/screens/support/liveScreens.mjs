@@ -48,3 +48,13 @@ export function useLiveScreens(folderPrefix) {
   });
   return live;
 }
+
+/** A new learner registers through the interface's form and is greeted by first name. */
+export async function registerInInterface(ui, { name, email, password }) {
+  await ui.goto('/register');
+  await ui.page.getByLabel('Nama lengkap').fill(name);
+  await ui.page.getByLabel('Email').fill(email);
+  await ui.page.getByLabel('Kata sandi').fill(password);
+  await ui.page.getByRole('button', { name: 'Daftar sekarang' }).click();
+  await ui.page.getByRole('heading', { name: `Selamat datang, ${name.split(' ')[0]}` }).waitFor();
+}

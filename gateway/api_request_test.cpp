@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gateway/testing/gateway_fixture.hpp"
 
@@ -365,6 +368,26 @@ TEST_F(ApiRequestTest, ProxyVariablesAreHonoured) {
   EXPECT_EQ(through_proxy.error(), cannot_connect);
   EXPECT_EQ(server_->connections(), 0u);
   EXPECT_TRUE(api_request(*state, request(url("/direct"))));
+}
+
+// Whoever else loads from the service (the web view) may trust what the gateway verified for
+// the API host: its name as the API base writes it, and the certificate it presented.
+TEST_F(ApiRequestTest, TheApiHostsVerifiedCertificateIsTold) {
+  auto settings = this->settings();
+  const std::string base = "https://localhost:" + std::to_string(server_->port()) + "/api/v1";
+  settings.api_base = base;
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::size_t>> told;
+  settings.on_service_certificate = [&](const std::string& host, platform::ByteView der) {
+    std::lock_guard lock(mutex);
+    told.emplace_back(host, der.size());
+  };
+  auto state = initialise_gateway(settings);
+  ASSERT_TRUE(state);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(api_request(**state, request(base + "/x")));
+  ASSERT_EQ(told.size(), 1u) << "one connection, told once";
+  EXPECT_EQ(told[0].first, "localhost");
+  EXPECT_GT(told[0].second, 0u);
 }
 
 TEST_F(ApiRequestTest, ConnectionIsReusedAcrossCalls) {

@@ -4,6 +4,7 @@
 
 #include <boost/url/parse.hpp>
 
+#include "gateway/ascii.hpp"
 #include "gateway/gateway_state.hpp"
 #include "gateway/session_store.hpp"
 #include "lumra/build_config.hpp"
@@ -33,11 +34,20 @@ Result<std::shared_ptr<GatewayState>> initialise_gateway(const GatewaySettings& 
   }
   Clock clock = settings.clock ? settings.clock : system_clock();
 
+  auto api_base = boost::urls::parse_uri(settings.api_base);
+  VerifiedCertificateSink api_host_certificate;
+  if (api_base && settings.on_service_certificate) {
+    api_host_certificate = [api_host = std::string(api_base->host_address()),
+                            tell = settings.on_service_certificate](const std::string& host,
+                                                                    platform::ByteView der) {
+      if (iequals_ascii(host, api_host)) tell(api_host, der);
+    };
+  }
   auto client = HttpClient::create({.trust_anchor_pem = settings.trust_anchor_pem,
                                     .connect_timeout = std::chrono::seconds(15),
-                                    .total_timeout = std::chrono::seconds(90)});
+                                    .total_timeout = std::chrono::seconds(90),
+                                    .on_verified_certificate = std::move(api_host_certificate)});
   if (!client) return fail(client.error());
-  auto api_base = boost::urls::parse_uri(settings.api_base);
   if (!api_base) return fail("Alamat API Lumra tidak sah: " + settings.api_base);
   boost::urls::url base(*api_base);
   base.normalize_path();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/bytes.hpp"
 #include "platform/core/result.hpp"
 
 namespace lumra::platform {
@@ -44,6 +45,10 @@ struct GatewaySettings {
   std::shared_ptr<platform::DataProtection> protection;
   // The cookie jar's notion of now; null: the system clock.
   std::function<std::chrono::system_clock::time_point()> clock;
+  // Told, on the calling worker thread, the API host's name and the DER of the certificate it
+  // proved itself with, whenever a new connection to it has been verified; whoever else must
+  // reach that host can then trust exactly that certificate. Other hosts are never reported.
+  std::function<void(const std::string& host, platform::ByteView der)> on_service_certificate;
 };
 
 class GatewayState;

@@ -82,12 +82,6 @@ class TrustStore {
   X509_STORE* store_ = nullptr;
 };
 
-// Runs once per new TLS connection, after curl configured the context.
-CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
-  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<TrustStore*>(store)->get());
-  return CURLE_OK;
-}
-
 // Header lines arrive with their CR LF; both go with the surrounding blanks.
 std::string_view trim_line(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -109,7 +103,63 @@ struct Transfer {
   bool too_large = false;
   platform::Bytes body;
   CURL* easy = nullptr;
+  const TrustStore* trust = nullptr;
+  const VerifiedCertificateSink* certificate_sink = nullptr;
+  bool new_connection = false;  // this transfer made its TLS connection rather than reusing one
 };
+
+// Runs once per new TLS connection, after curl configured the context.
+CURLcode use_trust_store(CURL*, void* ssl_ctx, void* transfer) {
+  auto* t = static_cast<Transfer*>(transfer);
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), t->trust->get());
+  t->new_connection = true;
+  return CURLE_OK;
+}
+
+// "[::1]" is how a URL writes the host ::1.
+std::string host_of(CURL* easy) {
+  const char* url = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || url == nullptr)
+    return {};
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) return {};
+  std::string host;
+  char* part = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    host = part;
+    curl_free(part);
+  }
+  curl_url_cleanup(parsed);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  return host;
+}
+
+// The certificate of the connection the answer arrives over. Curl went on to send the request
+// only after the chain and the name checked out; the verify result is read again all the same,
+// as this is what others will trust on the strength of it.
+void report_certificate(const Transfer& t) {
+  const curl_tlssessioninfo* info = nullptr;
+  if (curl_easy_getinfo(t.easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || info == nullptr ||
+      info->backend != CURLSSLBACKEND_OPENSSL || info->internals == nullptr) {
+    return;
+  }
+  const SSL* ssl = static_cast<const SSL*>(info->internals);
+  if (SSL_get_verify_result(ssl) != X509_V_OK) return;
+  X509* peer = SSL_get0_peer_certificate(ssl);
+  if (peer == nullptr) return;
+  unsigned char* der = nullptr;
+  const int length = i2d_X509(peer, &der);
+  if (length <= 0) return;
+  try {
+    (*t.certificate_sink)(host_of(t.easy),
+                          platform::ByteView(der, static_cast<std::size_t>(length)));
+  } catch (...) {
+    // The listener's trouble is not the exchange's.
+  }
+  OPENSSL_free(der);
+}
 
 int status_of(std::string_view status_line) {
   // "HTTP/1.1 200 OK", "HTTP/2 200"
@@ -156,6 +206,10 @@ std::size_t read_header(Transfer& t, char* data, std::size_t length) {
     t.head_done = true;
     t.head.status = t.block_status;
     t.head.headers = std::move(t.block_headers);
+    if (t.new_connection && t.certificate_sink != nullptr && *t.certificate_sink) {
+      t.new_connection = false;
+      report_certificate(t);
+    }
     if (t.request->on_head && !t.request->on_head(t.head)) {
       t.stopped_at_head = true;
       return 0;
@@ -261,7 +315,6 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &use_trust_store);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &trust);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
   }
@@ -293,8 +346,11 @@ ExchangeResult HttpClient::exchange(const HttpExchange& request) {
   Transfer t;
   t.request = &request;
   t.easy = easy;
+  t.trust = &impl_->trust;
+  t.certificate_sink = &impl_->settings.on_verified_certificate;
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &t);
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
 
   Slist headers;
@@ -335,6 +391,7 @@ ExchangeResult HttpClient::exchange(const HttpExchange& request) {
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, nullptr);
   impl_->release(easy);
 
   if (!t.head_done) {

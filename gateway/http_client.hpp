@@ -18,10 +18,18 @@ namespace lumra::network {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// The host a request went to (IP literals without brackets) and the DER of the certificate it
+// proved itself with.
+using VerifiedCertificateSink =
+    std::function<void(const std::string& host, platform::ByteView der)>;
+
 struct HttpClientSettings {
   std::string trust_anchor_pem;  // extra CA(s) besides the system store; may be empty
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds total_timeout{90000};
+  // Told once per new connection, on the exchanging thread, when its answer begins: by then
+  // the chain was verified against the trust store and the name against the host.
+  VerifiedCertificateSink on_verified_certificate;
 };
 
 // The final (non-1xx) answer's status line and headers: lower-case names, received order,

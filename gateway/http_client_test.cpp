@@ -1,6 +1,13 @@
 #include "gateway/http_client.hpp"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gateway/testing/gateway_fixture.hpp"
 
@@ -20,7 +27,8 @@ TEST(HttpClient, TotalTimeLimitBeforeTheHeadIsNoResponse) {
   });
   auto client = HttpClient::create({.trust_anchor_pem = testing::shared_pki().ca_pem,
                                     .connect_timeout = std::chrono::seconds(15),
-                                    .total_timeout = std::chrono::milliseconds(300)});
+                                    .total_timeout = std::chrono::milliseconds(300),
+                                    .on_verified_certificate = {}});
   ASSERT_TRUE(client);
   HttpExchange exchange;
   exchange.method = "GET";
@@ -31,6 +39,76 @@ TEST(HttpClient, TotalTimeLimitBeforeTheHeadIsNoResponse) {
   const ExchangeResult result = (*client)->exchange(exchange);
   EXPECT_EQ(result.outcome, ExchangeOutcome::no_response);
   EXPECT_FALSE(head_seen);
+}
+
+// What a client told of the certificates its connections verified.
+struct CertificateLog {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, platform::Bytes>> told;
+
+  VerifiedCertificateSink sink() {
+    return [this](const std::string& host, platform::ByteView der) {
+      std::lock_guard lock(mutex);
+      told.emplace_back(host, platform::Bytes(der.begin(), der.end()));
+    };
+  }
+};
+
+platform::Bytes der_of(const std::string& pem) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  unsigned char* der = nullptr;
+  const int length = i2d_X509(certificate, &der);
+  platform::Bytes bytes(der, der + length);
+  OPENSSL_free(der);
+  X509_free(certificate);
+  return bytes;
+}
+
+ExchangeResult get(HttpClient& client, const std::string& url) {
+  HttpExchange exchange;
+  exchange.method = "GET";
+  exchange.url = url;
+  exchange.body_limit = 1024;
+  return client.exchange(exchange);
+}
+
+// Others may come to trust exactly what the client verified: it tells the server's certificate
+// once for each connection it opens (a kept connection says nothing new), with the host asked.
+TEST(HttpClient, TellsTheVerifiedCertificateOfEachNewConnection) {
+  testing::TestServer server(testing::shared_pki(), [](const ReceivedRequest& request) {
+    ScriptedReply reply;
+    reply.close = request.target.ends_with("/last-on-this-connection");
+    return reply;
+  });
+  CertificateLog log;
+  auto client = HttpClient::create(
+      {.trust_anchor_pem = testing::shared_pki().ca_pem, .on_verified_certificate = log.sink()});
+  ASSERT_TRUE(client);
+  for (const char* path : {"/a", "/last-on-this-connection", "/b"})
+    ASSERT_EQ(get(**client, server.api_base() + path).outcome, ExchangeOutcome::complete) << path;
+
+  ASSERT_EQ(server.connections(), 2u);
+  const platform::Bytes expected = der_of(testing::shared_pki().server_certificate_pem);
+  ASSERT_EQ(log.told.size(), 2u);
+  for (const auto& [host, der] : log.told) {
+    EXPECT_EQ(host, "127.0.0.1");
+    EXPECT_EQ(der, expected);
+  }
+}
+
+// A server whose certificate the trust store does not vouch for is never reported.
+TEST(HttpClient, TellsNothingOfACertificateItCouldNotVerify) {
+  testing::TestServer server(testing::shared_pki(),
+                             [](const ReceivedRequest&) { return ScriptedReply{}; });
+  CertificateLog log;
+  auto client = HttpClient::create(
+      {.trust_anchor_pem = testing::make_test_pki().ca_pem, .on_verified_certificate = log.sink()});
+  ASSERT_TRUE(client);
+  EXPECT_EQ(get(**client, server.api_base() + "/a").outcome, ExchangeOutcome::no_response);
+  EXPECT_TRUE(log.told.empty());
+  EXPECT_TRUE(server.received().empty());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "platform/desktop/context_menu.hpp"
 #include "platform/desktop/main_thread.hpp"
@@ -200,6 +202,28 @@ class GtkWebWindow final : public WebWindow {
   void run_script(const std::string& script) override {
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
+  }
+
+  // WebKit keeps a set of allowed certificates per host and asks its network process each
+  // time; a certificate already handed over is not sent again.
+  void trust_certificate_for_host(const std::string& host,
+                                  std::span<const std::uint8_t> der) override {
+    std::vector<std::uint8_t>& known = trusted_[host];
+    if (std::equal(known.begin(), known.end(), der.begin(), der.end())) return;
+    GByteArray* bytes = g_byte_array_sized_new(static_cast<guint>(der.size()));
+    g_byte_array_append(bytes, der.data(), static_cast<guint>(der.size()));
+    GError* error = nullptr;
+    auto* certificate = static_cast<GTlsCertificate*>(
+        g_initable_new(g_tls_backend_get_certificate_type(g_tls_backend_get_default()), nullptr,
+                       &error, "certificate", bytes, nullptr));
+    g_byte_array_unref(bytes);
+    if (certificate == nullptr) {
+      g_clear_error(&error);
+      return;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context_, certificate, host.c_str());
+    g_object_unref(certificate);
+    known.assign(der.begin(), der.end());
   }
 
   WindowFacts facts() const override {
@@ -553,6 +577,7 @@ class GtkWebWindow final : public WebWindow {
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
   WindowEvents events_;
+  std::map<std::string, std::vector<std::uint8_t>> trusted_;  // per host, the last one allowed
   PixelSize last_size_;
   std::string theme_;
 };

@@ -89,6 +89,11 @@ class WebWindow : public WindowControl {
 
   // Runs a script in the page's own world; its result is not awaited.
   virtual void run_script(const std::string& script) = 0;
+
+  // Lets the page load from `host` over TLS when it presents exactly this certificate (DER),
+  // whatever CA signed it; only for a certificate that was verified for that host elsewhere.
+  virtual void trust_certificate_for_host(const std::string& host,
+                                          std::span<const std::uint8_t> der) = 0;
 };
 
 }  // namespace lumra::platform

@@ -231,7 +231,17 @@ void run(int argc, char** argv) {
   connect_events(*window, dispatcher.events(), pieces);
   events = &dispatcher.events();
 
-  auto gateway = run_setup_step(settings.setup);
+  // The web view loads the service's pictures itself, and knows nothing of a pinned CA: it is
+  // told to accept exactly the certificate the gateway verified for the API host. The news is
+  // posted while the call that brought it is still running, so it reaches the view before the
+  // page hears that call's answer.
+  auto gateway =
+      run_setup_step(settings.setup, [&window](const std::string& host, platform::ByteView der) {
+        platform::post_to_main_thread(
+            [&window, host, der = std::vector<std::uint8_t>(der.begin(), der.end())] {
+              if (window) window->trust_certificate_for_host(host, der);
+            });
+      });
   if (!gateway) fail_setup(gateway.error());
   dispatcher.set_gateway(std::move(*gateway));
   // The step above has created the folder it names.

@@ -11,7 +11,8 @@ Result<std::filesystem::path> resolve_data_folder(const SetupOverrides& override
   return platform::app_data_folder(config::app_identifier);
 }
 
-Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrides& overrides) {
+Result<std::shared_ptr<network::GatewayState>> run_setup_step(
+    const SetupOverrides& overrides, ServiceCertificateSink on_service_certificate) {
   auto folder = resolve_data_folder(overrides);
   if (!folder) return fail(folder.error());
   std::filesystem::path data_dir = std::move(*folder);
@@ -24,6 +25,7 @@ Result<std::shared_ptr<network::GatewayState>> run_setup_step(const SetupOverrid
     if (!settings.trust_anchor_pem.empty()) settings.trust_anchor_pem += "\n";
     settings.trust_anchor_pem += overrides.extra_ca_pem;
   }
+  settings.on_service_certificate = std::move(on_service_certificate);
   return network::initialise_gateway(settings);
 }
 

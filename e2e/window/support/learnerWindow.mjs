@@ -9,7 +9,7 @@ import path from "node:path";
 import { childrenOf, commandOf, desktopBinary, isAlive, lumraWindow, processTree, waitFor } from "./desktop.mjs";
 import { WebDriver } from "./webdriver.mjs";
 
-const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
+export const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 // W3C key codes of the keys the screens answer to.
 export const KEY = { enter: "\uE007", tab: "\uE004" };
 

@@ -1,7 +1,8 @@
 // The product as a learner meets it: the real window against the real lumra-service, from
-// registering to studying by keyboard, scheduling and cancelling the account's deletion and
-// signing out, with the program closed and started again in between. A screenshot of every
-// step goes to LUMRA_SHOT_DIR.
+// registering to studying by keyboard, a collection of one's own, a practice set with the
+// service's pictures, a versus round against a second participant, scheduling and cancelling
+// the account's deletion and signing out, with the program closed and started again in between.
+// A screenshot of every step goes to LUMRA_SHOT_DIR.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -13,9 +14,13 @@ import { artifactsDir, privateEnv, startWindowManager, stopWindowManager } from 
 import { accuracyOf, memorise, summaryTiles } from "./support/keyboardStudy.mjs";
 import { KEY, LearnerWindow } from "./support/learnerWindow.mjs";
 import { serviceTls, startLiveService } from "./support/liveService.mjs";
+import { pictureSize } from "./support/pictures.mjs";
+import { callService, createAdministrator } from "../screens/support/serviceCalls.mjs";
 
 const shots = process.env.LUMRA_SHOT_DIR ?? path.join(artifactsDir, "journey");
 const LEARNER = { name: "Sari Wulandari", email: "sari@lumra.test", password: "rahasia-sari-2026" };
+const ADMIN = { email: "admin@lumra.test", password: "admin-rahasia-2026" };
+const RIVAL = { name: "Bayu Pratama", email: "bayu@lumra.test", password: "rahasia-bayu-2026" };
 
 let home;
 let serviceData;
@@ -25,6 +30,16 @@ const counter = { n: 0 };
 
 function sql(query) {
   return execFileSync("sqlite3", ["-readonly", path.join(serviceData, "lumra.db"), query], { encoding: "utf8" }).trim();
+}
+
+// Calls straight to the service, as a host's tool or another participant's client makes them.
+const live = () => ({ dataDir: serviceData, service });
+const call = (path, options) => callService(live(), path, options);
+
+async function tokenOf({ email, password }) {
+  const login = await call("/auth/login", { method: "POST", body: { email, password } });
+  assert.equal(login.status, 200, JSON.stringify(login.envelope));
+  return login.envelope.data.access_token;
 }
 
 async function openWindow() {
@@ -144,6 +159,79 @@ test("a learner's way through the product in the real window against the real se
     assert.equal(tiles["Jawaban benar"], "1");
     assert.equal(sql("SELECT COUNT(*) FROM reviews WHERE study_mode = 'latihan' AND is_correct = 1"), "1");
     learner.shot("collection-summary");
+  });
+
+  await t.test("a practice set shows the service's pictures, the explanation's when it is opened", async () => {
+    await learner.click(".desktop-nav-item", "Artikel");
+    await learner.click("a", "Jaring-jaring Bangun Ruang");
+    await learner.find(".artikel-meta, p", /^40 soal berpembahasan · tingkat kesulitan \d–\d$/);
+    const question = "#soal-1 img.artikel-gambar";
+    assert.match(await learner.driver.execute(`return document.querySelector("${question}").src`),
+      /^https:\/\/localhost:\d+\/media\/spasial-baru-20260908\/baru_q\d{4}\.png$/);
+    assert.deepEqual(await pictureSize(learner, question), [1440, 1050]);
+    learner.shot("practice-set-question-picture");
+    await learner.click("#soal-1 summary", "Lihat pembahasan");
+    const explanation = "#soal-1 details img.artikel-gambar";
+    assert.deepEqual(await pictureSize(learner, explanation), [1440, 1050]);
+    const open = await learner.driver.execute("return [...document.querySelectorAll('details.artikel-pembahasan')].filter((d) => d.open).length");
+    assert.equal(open, 1, "one explanation opens, the others stay closed");
+    learner.shot("practice-set-explanation-picture");
+  });
+
+  await t.test("a versus round: joined by code, played against a second participant, to the final standings", async () => {
+    await createAdministrator(live(), ADMIN);
+    const admin = await tokenOf(ADMIN);
+    const subject = (await call("/katalog")).envelope.data.pelajaran[0];
+    const created = await call("/admin/versus/matches", {
+      method: "POST",
+      token: admin,
+      body: { title: "Kuis Sore", subject_id: subject.id, total_questions: 1, question_time_limit_sec: 10 },
+    });
+    assert.equal(created.status, 201, JSON.stringify(created.envelope));
+    const code = created.envelope.data.code;
+
+    await learner.click(".desktop-nav-item", "Versus");
+    await learner.find("h1", "Arena Versus Lumra");
+    await learner.fill("Masukkan Kode Pertandingan", code.toLowerCase());
+    await learner.click("button", "Masuk");
+    await learner.find(".badge", `KODE: ${code}`);
+    await learner.find("h1, h2", "Kuis Sore");
+
+    const registered = await call("/auth/register", { method: "POST", body: RIVAL });
+    assert.ok([200, 201].includes(registered.status), JSON.stringify(registered.envelope));
+    const rival = await tokenOf(RIVAL);
+    assert.equal((await call(`/versus/matches/${code}/join`, { method: "POST", token: rival })).status, 200);
+    await learner.find(".versus-figures div", /^Peserta Hadir\s*2$/);
+    learner.shot("versus-lobby");
+
+    assert.equal((await call(`/admin/versus/matches/${code}/start`, { method: "POST", token: admin })).status, 200);
+    await learner.find(".badge", "Soal 1 / 1");
+    await learner.press("1");
+    await learner.find(".versus-result", /^Jawaban (Benar|Salah)!/);
+    learner.shot("versus-answered");
+    const question = await call(`/versus/matches/${code}/current-question`, { token: rival });
+    const options = question.envelope.data.options;
+    const sent = await call(`/versus/matches/${code}/answer`, {
+      method: "POST",
+      token: rival,
+      body: { match_question_id: question.envelope.data.id, selected_option_id: options[options.length - 1].id, response_time_ms: 900 },
+    });
+    assert.equal(sent.status, 200, JSON.stringify(sent.envelope));
+
+    await learner.find("h1, h2", "Jeda Pembahasan Soal #1", { timeout: 20000 });
+    await learner.find("*", "Pembahasan Resmi:");
+    await learner.find(".versus-standings", /Klasemen Sementara/);
+    learner.shot("versus-review");
+
+    await learner.find("h1", "Hasil Pertandingan", { timeout: 25000 });
+    const rank = await learner.find(".versus-position strong", /^Peringkat #[12] dari 2 Peserta$/);
+    assert.ok(rank);
+    const shownScore = (await learner.text(".versus-final .versus-position div:nth-child(2) strong")).trim();
+    const stored = sql(`SELECT p.total_score FROM versus_participants p JOIN users u ON u.id = p.user_id WHERE u.email = '${LEARNER.email}'`);
+    assert.equal(shownScore, `${stored} pts`);
+    assert.equal(sql(`SELECT COUNT(*) FROM versus_answers a JOIN versus_questions q ON q.id = a.question_id JOIN versus_matches m ON m.id = q.match_id WHERE m.code = '${code}'`), "2");
+    await learner.find(".versus-podium li", /^Juara 1/);
+    learner.shot("versus-final");
   });
 
   await t.test("scheduling the account's deletion signs the learner out to the sign-in screen", async () => {

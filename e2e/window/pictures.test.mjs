@@ -1,7 +1,7 @@
 // Pictures from the service in the real window, when the service's certificate comes from the
 // CA the desktop pins rather than from one the system trusts: a picture at the service's address
-// loads, and the same address answered by a server whose certificate that CA did not sign shows
-// nothing. Screenshots go to LUMRA_SHOT_DIR.
+// loads, the page's policy still refuses other hosts, and the same address answered by a server
+// whose certificate that CA did not sign shows nothing. Screenshots go to LUMRA_SHOT_DIR.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import https from "node:https";
@@ -65,6 +65,19 @@ test("the window shows the service's pictures, and only from the certificate it 
     learner.shot("service-picture");
   });
 
+  await t.test("the page's policy still decides which hosts pictures may come from", async () => {
+    await learner.driver.execute(
+      `window.__violations = [];
+       document.addEventListener("securitypolicyviolation", (e) => window.__violations.push([e.effectiveDirective, e.blockedURI]));`,
+    );
+    // Another loopback address: no host the page may take pictures from.
+    const elsewhere = PICTURE.replace("//localhost:", "//127.0.0.2:");
+    assert.deepEqual(await freshPictureSize(learner, elsewhere), [0, 0]);
+    const violations = await learner.waitUntil("return window.__violations.length ? window.__violations : null", "the policy's refusal");
+    // Reported once per copy of the policy (the response header and the page's own).
+    assert.deepEqual([...new Set(violations.map(([directive, uri]) => `${directive} ${uri}`))], [`img-src ${elsewhere}`]);
+  });
+
   await t.test("the same address answered with a certificate the pinned CA did not sign shows nothing", async () => {
     await service.stop();
     service = undefined;
@@ -74,6 +87,8 @@ test("the window shows the service's pictures, and only from the certificate it 
     assert.deepEqual(await freshPictureSize(learner, `${PICTURE}?lain=1`), [0, 0]);
     assert.ok(impostor.connections > 0, "the window did try the address");
     assert.deepEqual(impostor.requests, [], "no request went over the untrusted connection");
+    const refusedByPolicy = await learner.driver.execute("return window.__violations.map(([, uri]) => uri)");
+    assert.ok(!refusedByPolicy.some((uri) => uri.startsWith("https://localhost")), "refused for its certificate, not by the policy");
     learner.shot("impostor-picture-refused");
   });
 

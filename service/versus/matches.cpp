@@ -10,7 +10,6 @@ namespace lumra::service::versus {
 
 namespace {
 
-
 Refusal match_not_found() { return {404, "MATCH_NOT_FOUND", "Pertandingan tidak ditemukan."}; }
 Refusal not_a_participant() {
   return {403, "NOT_A_PARTICIPANT", "Anda belum bergabung dalam pertandingan ini."};
@@ -130,10 +129,12 @@ std::string Matches::create(const NewMatch& input, std::optional<std::int64_t> c
                                        {*input.topic_id, *input.subject_id})) {
     throw invalid("Topik tidak ditemukan pada mata pelajaran ini.");
   }
+  // A match's question carries no picture, so a card whose question is a picture (the spatial
+  // practice) cannot be asked in one.
   const std::string bank =
-      "SELECT c.id, c.difficulty FROM cards c JOIN topics t ON t.id = c.topic_id WHERE c.retired = "
-      "0 AND "
-      "t.retired = 0 AND t.owner_id IS NULL AND c.origin <> 'koleksi' AND t.subject_id = ?";
+      "SELECT c.id, c.difficulty FROM cards c JOIN topics t ON t.id = c.topic_id WHERE "
+      "c.retired = 0 AND t.retired = 0 AND t.owner_id IS NULL AND c.origin <> 'koleksi' AND "
+      "c.question_image IS NULL AND t.subject_id = ?";
   std::vector<storage::Value> params{*input.subject_id};
   std::string draw = bank;
   if (input.topic_id) {

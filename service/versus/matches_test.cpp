@@ -354,6 +354,38 @@ TEST_F(VersusMatch, OnlyTheBankIsDrawnFromNeverALearnersCollection) {
   }
 }
 
+// A match's question has no picture, so a card asked as a picture is never drawn: with all but
+// two of a topic's cards pictured, a two-question match takes exactly those two and a third
+// question cannot be found.
+TEST_F(VersusMatch, CardsAskedAsAPictureAreNeverDrawn) {
+  auto& db = service.services().database;
+  std::int64_t topic = db.query_one(
+                             "SELECT t.id FROM topics t JOIN cards c ON c.topic_id = t.id WHERE "
+                             "t.subject_id = ? AND t.owner_id IS NULL AND c.retired = 0 GROUP BY "
+                             "t.id HAVING COUNT(*) >= 3 ORDER BY t.id LIMIT 1",
+                             {bank_subject(db)})
+                           ->integer(0);
+  auto plain = db.query(
+      "SELECT id FROM cards WHERE topic_id = ? AND retired = 0 ORDER BY id LIMIT 2", {topic});
+  db.execute(
+      "UPDATE cards SET question_image = 'spasial/soal.png' WHERE topic_id = ? AND id NOT IN "
+      "(?, ?)",
+      {topic, plain[0].integer(0), plain[1].integer(0)});
+
+  std::string code = matches.create({"Kuis", bank_subject(db), topic, 2, 10}, std::nullopt);
+  auto drawn = db.query(
+      "SELECT q.card_id FROM versus_questions q JOIN versus_matches m ON m.id = q.match_id WHERE "
+      "m.code = ? ORDER BY q.card_id",
+      {code});
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].integer(0), plain[0].integer(0));
+  EXPECT_EQ(drawn[1].integer(0), plain[1].integer(0));
+  EXPECT_EQ(refusal_of([&] {
+              matches.create({"Kuis", bank_subject(db), topic, 3, 10}, std::nullopt);
+            }),
+            "VALIDATION_ERROR");
+}
+
 TEST(VersusRestart, AMatchResumesWithTheRightTimeLeftAfterARestart) {
   Installation installation;
   std::string code;

@@ -386,5 +386,32 @@ TEST_F(CollectionsApi, ANewerSeedKeepsCollectionsAndApprovedCopies) {
   EXPECT_EQ(session.data().at("cards").as_array().size(), 1u);
 }
 
+// A collection's cards are read afresh at every start: an edit or a new name is in the next
+// session at once.
+TEST_F(CollectionsApi, AnEditedQuestionIsInTheNextSession) {
+  std::int64_t collection = create_collection(budi, "Sebelum", "hafalan");
+  std::int64_t card = add_question(budi, collection, question("Pertanyaan lama"));
+  std::int64_t subject = integer(load(budi, collection).at("koleksi").at("subject_id"));
+  auto before = budi.start(subject, collection);
+  ASSERT_EQ(before.status, 200) << before.body;
+  EXPECT_EQ(before.data().at("cards").as_array().at(0).at("stem"), "Pertanyaan lama");
+
+  auto edited = question("Pertanyaan baru");
+  edited["options"].as_array()[0].as_object()["body"] = "Pilihan yang diperbaiki";
+  ASSERT_EQ(budi.put("/soal-saya/kartu/" + std::to_string(card), edited).status, 200);
+  ASSERT_EQ(
+      budi.send("PATCH", "/soal-saya/" + std::to_string(collection), {{"name", "Sesudah"}}).status,
+      200);
+
+  auto after = budi.start(subject, collection);
+  ASSERT_EQ(after.status, 200) << after.body;
+  const auto session = after.data().as_object();
+  const auto& served = session.at("cards").as_array().at(0).as_object();
+  EXPECT_EQ(integer(served.at("id")), card);
+  EXPECT_EQ(served.at("stem"), "Pertanyaan baru");
+  EXPECT_EQ(served.at("options").as_array().at(0).at("body"), "Pilihan yang diperbaiki");
+  EXPECT_EQ(served.at("topic_name"), "Sesudah");
+}
+
 }  // namespace
 }  // namespace lumra::service::collections

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/learning/seed_loader.hpp"
 #include "service/learning/testing/learner.hpp"
 #include "service/testing/fake_google.hpp"
 
@@ -412,6 +413,63 @@ TEST(StudyApiUnderLoad, SessionStartsNeverWaitBehindHashingOrGoogle) {
   for (std::size_t i = 0; i < flood.size(); ++i) {
     EXPECT_EQ(flood[i].get().status, i % 2 == 0 ? 201 : 503) << i;
   }
+}
+
+// The embedded seed as one version later, with one card's stem and first option, and its
+// topic's name, written anew. `texts` keeps the files the returned version points into.
+SeedVersion seed_rewriting(const std::string& card_key, std::vector<std::string>& texts) {
+  SeedVersion next = embedded_seed().back();
+  next.version += 1;
+  texts.reserve(next.files.size());
+  for (auto& [name, text] : next.files) {
+    json::object file = json::parse(text).as_object();
+    file["version"] = next.version;
+    if (auto* topics = file.if_contains("topics")) {
+      for (auto& topic : topics->as_array()) {
+        for (auto& card : topic.as_object().at("cards").as_array()) {
+          if (card.as_object().at("key") != card_key.c_str()) continue;
+          card.as_object()["stem"] = "Bentuk baru pertanyaan ini";
+          card.as_object().at("options").as_array()[0].as_object()["body"] = "Pilihan baru";
+          topic.as_object()["name"] = "Topik berganti nama";
+        }
+      }
+    }
+    texts.push_back(json::serialize(file));
+    text = texts.back();
+  }
+  return next;
+}
+
+// The bank's cards are kept in memory between sessions; a seed applied meanwhile, by this
+// instance or another one on the same database, reaches the very next session.
+TEST_F(StudyApi, ANewerSeedReachesTheNextSessionOfARunningService) {
+  const std::int64_t topic = topic_id(japanese, 0);
+  auto first = started(ani.start(japanese, topic));
+  const std::int64_t card = card_at(first, 0);
+  const auto& served = first.at("cards").as_array().at(0).as_object();
+  ASSERT_NE(served.at("stem"), "Bentuk baru pertanyaan ini");
+  // The same session again comes from memory: a second start serves the same unanswered card.
+  EXPECT_EQ(card_at(started(ani.start(japanese, topic)), 0), card);
+
+  std::vector<std::string> texts;
+  const std::string key =
+      service.services().database.query_one("SELECT key FROM cards WHERE id = ?", {card})->text(0);
+  auto versions = embedded_seed();
+  versions.push_back(seed_rewriting(key, texts));
+  ASSERT_TRUE(load_seed(service.services().database, versions, service.clock()).applied);
+
+  auto after = started(ani.start(japanese, topic));
+  ASSERT_EQ(card_at(after, 0), card);
+  const auto& fresh = after.at("cards").as_array().at(0).as_object();
+  EXPECT_EQ(fresh.at("stem"), "Bentuk baru pertanyaan ini");
+  EXPECT_EQ(fresh.at("options").as_array().at(0).at("body"), "Pilihan baru");
+  EXPECT_EQ(fresh.at("topic_name"), "Topik berganti nama");
+  // A card the seed left alone keeps its text and takes its topic's new name.
+  const auto& kept = after.at("cards").as_array().at(1).as_object();
+  const auto& was = first.at("cards").as_array().at(1).as_object();
+  EXPECT_EQ(kept.at("stem"), was.at("stem"));
+  EXPECT_EQ(kept.at("options"), was.at("options"));
+  EXPECT_EQ(kept.at("topic_name"), "Topik berganti nama");
 }
 
 }  // namespace

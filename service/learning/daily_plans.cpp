@@ -6,8 +6,27 @@ namespace lumra::service::learning {
 
 std::int64_t DayPlan::new_allowance() const { return std::max<std::int64_t>(0, fresh.effective_max() - fresh.completed); }
 
-std::pair<Pace, std::optional<PendingPace>> DailyPlans::pace_on(std::int64_t user_id, std::int64_t subject_id,
-                                                                std::int64_t day) {
+namespace {
+constexpr const char* kSelectPlan =
+    "SELECT mode, new_available, recall_available, new_target, new_max, recall_target, recall_max, "
+    "new_completed, recall_completed, daily_awarded, challenge_awarded FROM daily_plans "
+    "WHERE user_id = ? AND subject_id = ? AND day = ?";
+
+DayPlan plan_from(const storage::Row& row, std::int64_t day, std::optional<PendingPace> pending) {
+  DayPlan plan;
+  plan.day = day;
+  plan.pace = Pace{row.text(0), row.integer(3), row.integer(5)};
+  plan.pending = std::move(pending);
+  plan.fresh = PlanPart{row.integer(1), row.integer(7), row.integer(3), row.integer(4)};
+  plan.recall = PlanPart{row.integer(2), row.integer(8), row.integer(5), row.integer(6)};
+  plan.daily_awarded = row.integer(9) != 0;
+  plan.challenge_awarded = row.integer(10) != 0;
+  return plan;
+}
+}  // namespace
+
+std::pair<Pace, std::optional<PendingPace>> DailyPlans::stored_pace(std::int64_t user_id,
+                                                                    std::int64_t subject_id) {
   auto row = db_.query_one(
       "SELECT mode, new_target, recall_target, pending_mode, pending_new_target, pending_recall_target, pending_day "
       "FROM learning_paces WHERE user_id = ? AND subject_id = ?",
@@ -15,23 +34,35 @@ std::pair<Pace, std::optional<PendingPace>> DailyPlans::pace_on(std::int64_t use
   if (!row) return {Pace{}, std::nullopt};
   Pace current{row->text(0), row->integer(1), row->integer(2)};
   if (row->is_null(3)) return {current, std::nullopt};
-  PendingPace pending{Pace{row->text(3), row->integer(4), row->integer(5)}, row->integer(6)};
-  if (pending.effective_day > day) return {current, pending};
+  return {current,
+          PendingPace{Pace{row->text(3), row->integer(4), row->integer(5)}, row->integer(6)}};
+}
+
+std::pair<Pace, std::optional<PendingPace>> DailyPlans::pace_on(std::int64_t user_id,
+                                                                std::int64_t subject_id,
+                                                                std::int64_t day) {
+  auto [current, pending] = stored_pace(user_id, subject_id);
+  if (!pending || pending->effective_day > day) return {current, pending};
   db_.execute(
       "UPDATE learning_paces SET mode = pending_mode, new_target = pending_new_target, "
       "recall_target = pending_recall_target, pending_mode = NULL, pending_new_target = NULL, "
       "pending_recall_target = NULL, pending_day = NULL WHERE user_id = ? AND subject_id = ? AND pending_day <= ?",
       {user_id, subject_id, day});
-  return {pending.pace, std::nullopt};
+  return {pending->pace, std::nullopt};
+}
+
+std::optional<DayPlan> DailyPlans::made_today(std::int64_t user_id, std::int64_t subject_id) {
+  std::int64_t day = calendar_.today();
+  auto row = db_.query_one(kSelectPlan, {user_id, subject_id, day});
+  if (!row) return std::nullopt;
+  auto [current, pending] = stored_pace(user_id, subject_id);
+  if (pending && pending->effective_day <= day) return std::nullopt;  // it moves in: a write
+  return plan_from(*row, day, pending);
 }
 
 DayPlan DailyPlans::load_or_make(std::int64_t user_id, std::int64_t subject_id, bool with_pending) {
   std::int64_t day = calendar_.today();
-  const char* select =
-      "SELECT mode, new_available, recall_available, new_target, new_max, recall_target, recall_max, "
-      "new_completed, recall_completed, daily_awarded, challenge_awarded FROM daily_plans "
-      "WHERE user_id = ? AND subject_id = ? AND day = ?";
-  auto row = db_.query_one(select, {user_id, subject_id, day});
+  auto row = db_.query_one(kSelectPlan, {user_id, subject_id, day});
   std::optional<PendingPace> pending;
   if (!row || with_pending) {
     auto [pace, waiting] = pace_on(user_id, subject_id, day);
@@ -45,21 +76,16 @@ DayPlan DailyPlans::load_or_make(std::int64_t user_id, std::int64_t subject_id, 
           "ON CONFLICT (user_id, subject_id, day) DO NOTHING",
           {user_id, subject_id, day, pace.mode, queues.fresh, queues.due, pace.new_target,
            challenge_max(pace.new_target), pace.recall_target, challenge_max(pace.recall_target)});
-      row = db_.query_one(select, {user_id, subject_id, day});
+      row = db_.query_one(kSelectPlan, {user_id, subject_id, day});
     }
   }
-  DayPlan plan;
-  plan.day = day;
-  plan.pace = Pace{row->text(0), row->integer(3), row->integer(5)};
-  plan.pending = pending;
-  plan.fresh = PlanPart{row->integer(1), row->integer(7), row->integer(3), row->integer(4)};
-  plan.recall = PlanPart{row->integer(2), row->integer(8), row->integer(5), row->integer(6)};
-  plan.daily_awarded = row->integer(9) != 0;
-  plan.challenge_awarded = row->integer(10) != 0;
-  return plan;
+  return plan_from(*row, day, pending);
 }
 
 DayPlan DailyPlans::today(std::int64_t user_id, std::int64_t subject_id) {
+  // Once the day's plan is made and no chosen pace waits to move in, reading it needs no turn
+  // in the write queue: every start of a day but the first goes this way.
+  if (auto made = made_today(user_id, subject_id)) return *made;
   DayPlan plan;
   db_.transaction([&] { plan = load_or_make(user_id, subject_id); });
   return plan;

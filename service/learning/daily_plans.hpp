@@ -55,6 +55,12 @@ class DailyPlans {
   Availability available(std::int64_t user_id, std::int64_t subject_id, std::int64_t due_before);
 
  private:
+  // The pace row as stored: the pace in force and a chosen one waiting for its day.
+  std::pair<Pace, std::optional<PendingPace>> stored_pace(std::int64_t user_id,
+                                                          std::int64_t subject_id);
+  // Today's plan when it is made and nothing has to be written to read it; read outside a
+  // transaction.
+  std::optional<DayPlan> made_today(std::int64_t user_id, std::int64_t subject_id);
   // The pace in force on `day`, moving a pending pace in when its day has come.
   std::pair<Pace, std::optional<PendingPace>> pace_on(std::int64_t user_id, std::int64_t subject_id,
                                                       std::int64_t day);

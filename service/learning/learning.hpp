@@ -1,11 +1,13 @@
 // The learning areas' parts, built once at start and shared by all threads (each part
-// keeps no state of its own beyond the database and the calendar).
+// keeps no state of its own beyond the database and the calendar, but for the cache of the
+// bank's cards, which checks the database's content version at every use).
 #pragma once
 
 #include <string>
 
 #include "service/clock.hpp"
 #include "service/learning/calendar.hpp"
+#include "service/learning/card_cache.hpp"
 #include "service/learning/content.hpp"
 #include "service/learning/daily_plans.hpp"
 #include "service/learning/dashboard.hpp"
@@ -19,13 +21,15 @@ struct Learning {
   Learning(storage::Database& database, const Clock& clock, const std::string& time_zone)
       : calendar(clock, TimeZone::load(time_zone)),
         content(database),
+        cards(database),
         plans(database, calendar),
-        sessions(database, calendar, content, plans),
+        sessions(database, calendar, content, cards, plans),
         reviews(database, calendar, content, sessions, plans),
         dashboard(database, calendar) {}
 
   Calendar calendar;
   Content content;
+  CardCache cards;
   DailyPlans plans;
   StudySessions sessions;
   ReviewDesk reviews;

@@ -1,12 +1,13 @@
 #include "service/learning/seed_loader.hpp"
 
-#include <boost/json.hpp>
-
 #include <algorithm>
+#include <boost/json.hpp>
 #include <deque>
 #include <map>
 #include <optional>
 #include <set>
+
+#include "service/learning/card_cache.hpp"
 
 namespace lumra::service::learning {
 
@@ -252,6 +253,7 @@ SeedResult load_seed(storage::Database& database, const std::vector<SeedVersion>
     loader.retire_missing();
     database.execute("INSERT INTO seed_versions (version, applied_at) VALUES (?, ?)",
                      {std::int64_t{seed.version}, clock.unix_now()});
+    CardCache::bank_changed(database);
   });
   result.version = seed.version;
   result.applied = true;

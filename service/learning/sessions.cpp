@@ -135,29 +135,17 @@ StartedSession StudySessions::create(Session session, const std::vector<std::int
     }
     db_.execute(sql, params);
   });
-  return {session, cards_of(session.id)};
+  return {session, cards_.cards(card_ids)};
 }
 
 std::vector<CardView> StudySessions::cards_of(std::int64_t session_id) {
-  std::vector<CardView> cards;
-  std::map<std::int64_t, std::size_t> index;
-  for (const auto& row : db_.query(
-           "SELECT c.id, c.topic_id, t.name, c.type, c.difficulty, c.family, c.position, c.stem, "
-           "COALESCE(c.question_image, '') FROM study_session_cards sc JOIN cards c ON c.id = sc.card_id "
-           "JOIN topics t ON t.id = c.topic_id WHERE sc.session_id = ? ORDER BY sc.position",
-           {session_id})) {
-    index[row.integer(0)] = cards.size();
-    cards.push_back({row.integer(0), row.integer(1), row.text(2), row.text(3), row.integer(4), row.text(5),
-                     row.integer(6), row.text(7), row.text(8), {}});
+  std::vector<std::int64_t> ids;
+  for (const auto& row :
+       db_.query("SELECT card_id FROM study_session_cards WHERE session_id = ? ORDER BY position",
+                 {session_id})) {
+    ids.push_back(row.integer(0));
   }
-  for (const auto& row : db_.query(
-           "SELECT o.id, o.card_id, o.ord, o.label, o.body FROM study_session_cards sc "
-           "JOIN card_options o ON o.card_id = sc.card_id WHERE sc.session_id = ? ORDER BY sc.position, o.ord",
-           {session_id})) {
-    cards[index.at(row.integer(1))].options.push_back(
-        {row.integer(0), row.integer(1), row.integer(2), row.text(3), row.text(4)});
-  }
-  return cards;
+  return cards_.cards(ids);
 }
 
 std::optional<Session> StudySessions::find(std::int64_t user_id, std::int64_t session_id) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "service/learning/calendar.hpp"
+#include "service/learning/card_cache.hpp"
 #include "service/learning/content.hpp"
 #include "service/learning/daily_plans.hpp"
 #include "service/storage/database.hpp"
@@ -21,28 +22,6 @@ inline constexpr std::int64_t kMaxQaCards = 50;
 // mid-session may still send its first review), then erased with its cards. A session with
 // answers is kept: its reviews are the learner's history and the receipts of resent answers.
 inline constexpr std::int64_t kAbandonedSessionSeconds = 30 * 24 * 60 * 60;
-
-struct OptionView {
-  std::int64_t id = 0;
-  std::int64_t card_id = 0;
-  std::int64_t order = 0;
-  std::string label;
-  std::string body;
-};
-
-// A card as a session hands it out: everything but the answer.
-struct CardView {
-  std::int64_t id = 0;
-  std::int64_t topic_id = 0;
-  std::string topic_name;
-  std::string type;
-  std::int64_t difficulty = 0;
-  std::string family;
-  std::int64_t position = 0;
-  std::string stem;
-  std::string question_image;
-  std::vector<OptionView> options;
-};
 
 struct Session {
   std::int64_t id = 0;
@@ -60,8 +39,9 @@ struct StartedSession {
 
 class StudySessions {
  public:
-  StudySessions(storage::Database& database, const Calendar& calendar, Content& content, DailyPlans& plans)
-      : db_(database), calendar_(calendar), content_(content), plans_(plans) {}
+  StudySessions(storage::Database& database, const Calendar& calendar, Content& content,
+                CardCache& cards, DailyPlans& plans)
+      : db_(database), calendar_(calendar), content_(content), cards_(cards), plans_(plans) {}
 
   // Due cards of the topic, then new ones up to what today's plan still allows; practice
   // topics order them by weakness. Throws Refusal for an unknown subject or topic.
@@ -90,6 +70,7 @@ class StudySessions {
   storage::Database& db_;
   const Calendar& calendar_;
   Content& content_;
+  CardCache& cards_;
   DailyPlans& plans_;
 };
 

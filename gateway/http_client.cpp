@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 
 #include <array>
+#include <filesystem>
 #include <mutex>
 
 #include "gateway/ascii.hpp"
@@ -43,8 +44,8 @@ class SharedDns {
   CURLSH* share_;
 };
 
-// The trust store every connection verifies against: the system's CA bundle (the one curl
-// itself was built to use) plus the pinned anchor. Built once and shared by reference, so a new
+// The trust store every connection verifies against: the system's CAs (where curl itself was
+// built to find them) plus the pinned anchor. Built once and shared by reference, so a new
 // connection does not parse a hundred-odd certificates again.
 class TrustStore {
  public:
@@ -56,10 +57,15 @@ class TrustStore {
     store_ = X509_STORE_new();
     if (store_ == nullptr) return false;
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    // The hashed CA folder is read one certificate at a time, as a chain asks for its issuer;
+    // parsing the whole bundle file instead costs the program's start some 50-100 ms on the
+    // main thread, so the file is only read where the system has no such folder.
     bool system_loaded = false;
-    if (info->cainfo != nullptr) system_loaded = X509_STORE_load_file(store_, info->cainfo) == 1;
     if (info->capath != nullptr)
-      system_loaded = X509_STORE_load_path(store_, info->capath) == 1 || system_loaded;
+      system_loaded =
+          has_hashed_certificates(info->capath) && X509_STORE_load_path(store_, info->capath) == 1;
+    if (!system_loaded && info->cainfo != nullptr)
+      system_loaded = X509_STORE_load_file(store_, info->cainfo) == 1;
     if (!system_loaded) system_loaded = X509_STORE_set_default_paths(store_) == 1;
     (void)system_loaded;  // a machine without a CA bundle still reaches a pinned service
     if (anchor_pem.empty()) return true;
@@ -79,6 +85,18 @@ class TrustStore {
   X509_STORE* get() const { return store_; }
 
  private:
+  // OpenSSL finds a CA in a folder only through its subject-hash names ("5a4d6896.0").
+  static bool has_hashed_certificates(const char* folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      const std::size_t dot = name.find('.');
+      if (dot == 8 && name.size() > 9 && name.find_first_not_of("0123456789abcdef") == dot)
+        return true;
+    }
+    return false;
+  }
+
   X509_STORE* store_ = nullptr;
 };
 

@@ -24,7 +24,7 @@ const LEARNER = { name: "Sari Wulandari", email: "sari@lumra.test", password: "r
 const TOPICS = [
   { subject: /Matematika/, topic: /Aritmetika/ },
   { subject: /Psikotes/, topic: /Psikotes Numerik/ },
-  { subject: /Bahasa Inggris/, topic: /^Tenses/ },
+  { subject: /Bahasa Inggris/, topic: /Tenses/ },
   { subject: /Bahasa Jepang/, topic: /Kosakata JLPT N5/, memorise: true },
 ];
 

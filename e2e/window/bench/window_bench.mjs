@@ -161,8 +161,13 @@ const decompressMs = Number(/decompress_ms_median ([\d.]+)/.exec(decompressOutpu
 const fixed = (value, width = 8) => value.toFixed(1).padStart(width);
 const load = os.loadavg().map((l) => l.toFixed(2)).join(" ");
 console.log(`lumra-desktop window benchmark, median of ${RUNS} runs under Xvfb (load average ${load} at the end)`);
-console.log(`process tree PSS of the first run: ${describeTree(runs[0].perProcess)}`);
-if (bareRuns.length) console.log(`bare WebKitGTK window, same view settings, alternate runs; its first run: ${describeTree(bareRuns[0].perProcess)}`);
+// Each program of the tree by its median over the runs, so a difference shows where it lives.
+const perProgram = (all) => {
+  const names = [...new Set(all.flatMap((r) => r.perProcess.map(([name]) => name)))];
+  return names.map((name) => [name, median(all.map((r) => r.perProcess.filter(([n]) => n === name).reduce((sum, [, mib]) => sum + mib, 0)))]);
+};
+console.log(`process tree PSS by program (medians): ${describeTree(perProgram(runs))}`);
+if (bareRuns.length) console.log(`bare WebKitGTK window, same view settings, alternate runs: ${describeTree(perProgram(bareRuns))}`);
 process.stdout.write(decompressOutput.split("\n").filter((l) => !l.startsWith("decompress_ms")).join("\n"));
 console.log("");
 

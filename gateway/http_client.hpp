@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpClientSettings {
   std::string trust_anchor_pem;  // extra CA(s) besides the system store; may be empty
+  // Where the system store is: the hashed CA folder and the bundle file; unset, the ones libcurl
+  // was built with (only tests name others), empty, none.
+  std::optional<std::string> system_ca_folder{};
+  std::optional<std::string> system_ca_file{};
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds total_timeout{90000};
 };

@@ -98,7 +98,7 @@ const DASHBOARD_SHOWN_SCRIPT = `
   const done = arguments[arguments.length - 1];
   const shown = () => document.querySelector(".dashboard .summary-tiles") !== null;
   if (shown()) return done({ already: true });
-  const look = () => (shown() ? done({ at: performance.timeOrigin + performance.now() }) : requestAnimationFrame(look));
+  const look = () => (shown() ? done({ at: performance.timeOrigin + performance.now(), navigationStart: performance.timing.navigationStart }) : requestAnimationFrame(look));
   requestAnimationFrame(look);`;
 
 // A learner registered once in a first window; every run then starts the program signed in, as
@@ -126,7 +126,7 @@ async function signedInRuns(count) {
         const startedAt = processStartEpochMs(app);
         const shown = await driver.executeAsync(DASHBOARD_SHOWN_SCRIPT);
         // Shown before the first look cannot be timed; such a run is left out and said so.
-        results.push(shown.already ? null : shown.at - startedAt);
+        results.push(shown.already ? null : { fromStart: shown.at - startedAt, fromNavigation: shown.at - shown.navigationStart });
       } finally {
         const app = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
         await driver.stop();
@@ -189,11 +189,13 @@ for (const [name, value, goal] of [["stripped executable (MiB)", strippedMiB, 4]
   console.log(`${name.padEnd(40)} lumra-desktop ${fixed(value)}   ${"".padEnd(32)} goal <= ${goal}`);
 }
 if (dashboardRuns.length) {
+  // Beside the bare window's start to its script: the platform's part of a start.
   const timed = dashboardRuns.filter((v) => v !== null);
-  const shown = timed.length ? fixed(median(timed)) : "       -";
+  const shown = (pick) => (timed.length ? fixed(median(timed.map(pick))) : "       -");
   const floor = bareRuns.length ? `(bare window to its script ${fixed(median(bareRuns.map((r) => r.toScriptMs))).trim()})` : "";
-  console.log(`${"start to signed-in dashboard with data (ms)".padEnd(40)} lumra-desktop ${shown}   ${floor}`);
-  console.log(`per signed-in run (ms to the dashboard): ${dashboardRuns.map((v) => (v === null ? "shown before the first look" : v.toFixed(0))).join(", ")}`);
+  console.log(`${"start to signed-in dashboard with data (ms)".padEnd(40)} lumra-desktop ${shown((v) => v.fromStart)}   ${floor}`);
+  console.log(`${"  of which from navigation (ms)".padEnd(40)} lumra-desktop ${shown((v) => v.fromNavigation)}`);
+  console.log(`per signed-in run (ms from start / from navigation): ${dashboardRuns.map((v) => (v === null ? "shown before the first look" : `${v.fromStart.toFixed(0)}/${v.fromNavigation.toFixed(0)}`)).join(", ")}`);
 }
 console.log(`per run (ms to navigation / to script): ${runs.map((r) => `${r.toNavigationMs.toFixed(0)}/${r.toScriptMs.toFixed(0)}`).join(", ")}`);
 if (bareRuns.length) console.log(`per bare run (ms to navigation / to script): ${bareRuns.map((r) => `${r.toNavigationMs.toFixed(0)}/${r.toScriptMs.toFixed(0)}`).join(", ")}`);

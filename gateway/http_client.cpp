@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 
 #include <array>
+#include <filesystem>
 #include <mutex>
 
 #include "gateway/ascii.hpp"
@@ -43,8 +44,8 @@ class SharedDns {
   CURLSH* share_;
 };
 
-// The trust store every connection verifies against: the system's CA bundle (the one curl
-// itself was built to use) plus the pinned anchor. Built once and shared by reference, so a new
+// The trust store every connection verifies against: the system's CAs (where curl itself was
+// built to find them) plus the pinned anchor. Built once and shared by reference, so a new
 // connection does not parse a hundred-odd certificates again.
 class TrustStore {
  public:
@@ -52,16 +53,26 @@ class TrustStore {
     if (store_ != nullptr) X509_STORE_free(store_);
   }
 
-  bool load(const std::string& anchor_pem) {
+  bool load(const HttpClientSettings& settings) {
     store_ = X509_STORE_new();
     if (store_ == nullptr) return false;
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const std::string folder =
+        settings.system_ca_folder.value_or(info->capath != nullptr ? info->capath : "");
+    const std::string file =
+        settings.system_ca_file.value_or(info->cainfo != nullptr ? info->cainfo : "");
+    // The hashed CA folder is read one certificate at a time, as a chain asks for its issuer;
+    // parsing the whole bundle file instead costs the program's start some 50-100 ms on the
+    // main thread, so the file is only read where the system has no such folder.
     bool system_loaded = false;
-    if (info->cainfo != nullptr) system_loaded = X509_STORE_load_file(store_, info->cainfo) == 1;
-    if (info->capath != nullptr)
-      system_loaded = X509_STORE_load_path(store_, info->capath) == 1 || system_loaded;
+    if (!folder.empty())
+      system_loaded =
+          has_hashed_certificates(folder) && X509_STORE_load_path(store_, folder.c_str()) == 1;
+    if (!system_loaded && !file.empty())
+      system_loaded = X509_STORE_load_file(store_, file.c_str()) == 1;
     if (!system_loaded) system_loaded = X509_STORE_set_default_paths(store_) == 1;
     (void)system_loaded;  // a machine without a CA bundle still reaches a pinned service
+    const std::string& anchor_pem = settings.trust_anchor_pem;
     if (anchor_pem.empty()) return true;
 
     BIO* bio = BIO_new_mem_buf(anchor_pem.data(), static_cast<int>(anchor_pem.size()));
@@ -79,6 +90,19 @@ class TrustStore {
   X509_STORE* get() const { return store_; }
 
  private:
+  // OpenSSL finds a CA in a folder only through its subject-hash names ("5a4d6896.0").
+  static bool has_hashed_certificates(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      const std::size_t dot = name.find('.');
+      if (dot == 8 && name.size() > 9 && name.find_first_not_of("0123456789abcdef") == dot)
+        return true;
+    }
+    return false;
+  }
+
   X509_STORE* store_ = nullptr;
 };
 
@@ -325,8 +349,7 @@ Result<std::unique_ptr<HttpClient>> HttpClient::create(HttpClientSettings settin
   if (global != CURLE_OK) return fail("Klien HTTP tidak dapat dimulai.");
   auto impl = std::make_unique<Impl>();
   if (impl->dns.get() == nullptr) return fail("Klien HTTP tidak dapat dimulai.");
-  if (!impl->trust.load(settings.trust_anchor_pem))
-    return fail("Sertifikat layanan Lumra tidak sah.");
+  if (!impl->trust.load(settings)) return fail("Sertifikat layanan Lumra tidak sah.");
   impl->settings = std::move(settings);
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(impl)));
 }

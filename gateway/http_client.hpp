@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ using VerifiedCertificateSink =
 
 struct HttpClientSettings {
   std::string trust_anchor_pem;  // extra CA(s) besides the system store; may be empty
+  // Where the system store is: the hashed CA folder and the bundle file; unset, the ones libcurl
+  // was built with (only tests name others), empty, none.
+  std::optional<std::string> system_ca_folder{};
+  std::optional<std::string> system_ca_file{};
   std::chrono::milliseconds connect_timeout{15000};
   std::chrono::milliseconds total_timeout{90000};
   // Told once per new connection, on the exchanging thread, when its answer begins: by then

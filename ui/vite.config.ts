@@ -82,8 +82,9 @@ export default defineConfig(({ mode }) => {
       reportCompressedSize: false,
       rolldownOptions: {
         output: {
-          // The shell serves exactly one script bundle: dynamic imports stay inside it.
-          inlineDynamicImports: true,
+          // Dynamic imports become chunks of their own: the start page's script carries the first
+          // screen only, and later screens, the content and the math typesetter are read (and
+          // compiled) when a route asks for them, which the shell's origin serves from memory.
           // One style sheet named like the bundle; fonts keep their family names.
           assetFileNames: (asset: { names?: string[] }) =>
             (asset.names ?? []).some((name) => name.endsWith('.css'))

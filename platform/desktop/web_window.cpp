@@ -142,6 +142,11 @@ class GtkWebWindow final : public WebWindow {
     g_signal_connect(view_, "close", G_CALLBACK(&GtkWebWindow::on_view_close), this);
     g_signal_connect(view_, "web-process-terminated",
                      G_CALLBACK(&GtkWebWindow::on_web_process_terminated), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkWebWindow::on_load_changed), this);
+    // The page is asked for before the window around it is built: the web process starts, and
+    // the start page loads, while this thread makes the frame, its icons and the first layout.
+    start_uri_ = scheme_ + "://localhost" + options.start_path;
+    webkit_web_view_load_uri(view_, start_uri_.c_str());
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
@@ -158,7 +163,6 @@ class GtkWebWindow final : public WebWindow {
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(&GtkWebWindow::on_active_changed),
                      this);
     g_signal_connect(view_, "size-allocate", G_CALLBACK(&GtkWebWindow::on_size_allocate), this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkWebWindow::on_load_changed), this);
     GtkSettings* gtk_settings = gtk_settings_get_default();
     g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
                      G_CALLBACK(&GtkWebWindow::on_theme_setting), this);
@@ -166,8 +170,6 @@ class GtkWebWindow final : public WebWindow {
                      G_CALLBACK(&GtkWebWindow::on_theme_setting), this);
     theme_ = current_theme();
 
-    start_uri_ = scheme_ + "://localhost" + options.start_path;
-    webkit_web_view_load_uri(view_, start_uri_.c_str());
     gtk_widget_show_all(window_);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
   }

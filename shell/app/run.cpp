@@ -14,6 +14,7 @@
 
 #include "lumra/build_config.hpp"
 #include "platform/core/app_data_folder.hpp"
+#include "platform/desktop/heap_arenas.hpp"
 #include "platform/desktop/main_thread.hpp"
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/url_opener.hpp"
@@ -193,6 +194,7 @@ void connect_events(platform::WebWindow& window, EventHub& events, FramePieces& 
 }  // namespace
 
 void run(int argc, char** argv) {
+  platform::limit_heap_arenas();  // before any other thread, and before WebKit's processes
   const LaunchSettings settings = read_launch_settings(argc, argv);
   g_set_prgname(std::string(config::app_identifier).c_str());
   g_set_application_name(std::string(config::product_name).c_str());

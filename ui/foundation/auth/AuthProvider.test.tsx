@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { deferred, installBridge, ok, refused, type Reply, type SeenRequest, type PartialRoute } from '../../tests/serviceDouble';
 import { apiClient, type ApiError } from '../apiClient';
 import { AuthProvider, RESTORE_FAILED, useAuth, type AuthValue } from './AuthProvider';
-import { getAccessToken, refreshSession, setAccessToken, SESSION_CHANGED, NO_VALID_SESSION } from './session';
+import { beginStartupRefresh, getAccessToken, refreshSession, setAccessToken, SESSION_CHANGED, NO_VALID_SESSION } from './session';
 
 const ME = { id: 5, name: 'Sari', email: 'sari@lumra.test', role: 'user', account_status: 'active' };
 
@@ -62,6 +62,19 @@ describe('startup restore', () => {
     expect(requests.map((r) => `${r.method} ${r.path}`)).toEqual(['POST /auth/refresh', 'GET /auth/me']);
     expect(requests[1].headers.authorization).toBe('Bearer t1');
     expect(Object.keys(localStorage)).toEqual(['lumra:sidebar-collapsed']);
+  });
+
+  it('takes up the refresh the start page began before rendering, once', async () => {
+    const { requests } = signedInService();
+    beginStartupRefresh();
+    await waitFor(() => expect(requests.map((r) => r.path)).toEqual(['/auth/refresh']));
+    const first = await mount();
+    expect(auth.user).toEqual(ME);
+    expect(requests.map((r) => `${r.method} ${r.path}`)).toEqual(['POST /auth/refresh', 'GET /auth/me']);
+    // A later mount (a reload of the interface) restores afresh rather than reuse the old answer.
+    first.unmount();
+    await mount();
+    expect(count(requests, '/auth/refresh')).toBe(2);
   });
 
   it('signs out quietly when the service answers 401 (no refresh cookie)', async () => {

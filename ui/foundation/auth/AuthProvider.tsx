@@ -6,7 +6,7 @@ import {
   checkGeneration,
   currentGeneration,
   failureStatus,
-  refreshSession,
+  takeStartupRefresh,
   setAccessToken,
   tokenFrom,
   type SessionAnswer,
@@ -90,7 +90,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     const captured = currentGeneration();
     (async () => {
       try {
-        await refreshSession();
+        await takeStartupRefresh();
         const me = await apiClient.get<User>('/auth/me');
         checkGeneration(captured);
         if (alive) setUser(me.data?.data ?? null);

@@ -67,6 +67,27 @@ export function refreshSession(): Promise<string> {
   return run;
 }
 
+let startupRefresh: Promise<string> | null = null;
+
+/**
+ * Starts the start page's session restore before the interface first renders, so the refresh's
+ * round trip to the service overlaps the first render and paint instead of following them.
+ */
+export function beginStartupRefresh(): Promise<string> {
+  if (!startupRefresh) {
+    startupRefresh = refreshSession();
+    startupRefresh.catch(() => {}); // its outcome is read by whoever takes it
+  }
+  return startupRefresh;
+}
+
+/** The refresh begun at start (taken once), or a new one when none was begun. */
+export function takeStartupRefresh(): Promise<string> {
+  const begun = startupRefresh;
+  startupRefresh = null;
+  return begun ?? refreshSession();
+}
+
 export function failureStatus(error: unknown): number | undefined {
   return (error as ApiError | null)?.response?.status;
 }

@@ -13,7 +13,12 @@ import { RequireSignIn } from './RequireSignIn';
 
 // Screens past the first one load on demand: their code (and the math typesetter most of them
 // need) is not evaluated before the start page is up. The welcome page stays in the start path.
-const Dashboard = lazy(() => import('../../learning/home/Dashboard').then((m) => ({ default: m.Dashboard })));
+const loadDashboard = () => import('../../learning/home/Dashboard');
+const Dashboard = lazy(() => loadDashboard().then((m) => ({ default: m.Dashboard })));
+/** A restored session leads to the dashboard: its code can load while the account is read. */
+export function preloadDashboard(): void {
+  void loadDashboard();
+}
 const CatalogPage = lazy(() => import('../../learning/catalog/CatalogPage').then((m) => ({ default: m.CatalogPage })));
 const SubjectPage = lazy(() => import('../../learning/subject/SubjectPage').then((m) => ({ default: m.SubjectPage })));
 const StudySession = lazy(() => import('../../learning/study/StudySession').then((m) => ({ default: m.StudySession })));

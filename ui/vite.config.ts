@@ -82,9 +82,8 @@ export default defineConfig(({ mode }) => {
       reportCompressedSize: false,
       rolldownOptions: {
         output: {
-          // Dynamic imports become chunks of their own: the start page's script carries the first
-          // screen only, and later screens, the content and the math typesetter are read (and
-          // compiled) when a route asks for them, which the shell's origin serves from memory.
+          // The shell serves exactly one script bundle: dynamic imports stay inside it.
+          inlineDynamicImports: true,
           // One style sheet named like the bundle; fonts keep their family names.
           assetFileNames: (asset: { names?: string[] }) =>
             (asset.names ?? []).some((name) => name.endsWith('.css'))

@@ -1,6 +1,5 @@
 // Build step: Brotli-compresses every file of a folder into one blob and writes the C++ index
-// that makes it an AssetTable, with the SHA-256 policy source of every script a page of the
-// folder loads itself.
+// that makes it an AssetTable, with the SHA-256 policy source of every script file.
 //
 //   embed_assets <input folder> <output .cpp> <output .bin> <function name>
 //
@@ -16,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,8 +39,8 @@ std::string read_file(const fs::path& path) {
 std::string brotli(const std::string& raw) {
   std::string out(BrotliEncoderMaxCompressedSize(raw.size()) + 16, '\0');
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             raw.size(), reinterpret_cast<const std::uint8_t*>(raw.data()), &size,
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
+                             reinterpret_cast<const std::uint8_t*>(raw.data()), &size,
                              reinterpret_cast<std::uint8_t*>(out.data())))
     throw std::runtime_error("brotli compression failed");
   out.resize(size);
@@ -77,41 +75,6 @@ std::string quoted(const std::string& text) {
 
 bool is_script(const std::string& key) { return key.ends_with(".js") || key.ends_with(".mjs"); }
 
-std::string lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The keys of the scripts a page names in its own <script src> elements. The chunks those
-// scripts import later are not among them: they load because they come from the page's own
-// origin, so the policy carries the hashes of the page's scripts only.
-void add_page_scripts(const std::string& html, const std::string& page_key,
-                      std::set<std::string>& keys) {
-  const std::string text = lower(html);
-  const std::string folder = page_key.substr(0, page_key.rfind('/') + 1);
-  for (std::size_t at = text.find("<script"); at != std::string::npos;
-       at = text.find("<script", at + 1)) {
-    const std::size_t end = text.find('>', at);
-    if (end == std::string::npos) break;
-    const std::size_t src = text.find(" src=", at);
-    if (src == std::string::npos || src > end || src + 6 > end) continue;
-    const char quote = html[src + 5];
-    std::size_t value_start = src + 5, value_end;
-    if (quote == '"' || quote == '\'') {
-      ++value_start;
-      value_end = html.find(quote, value_start);
-    } else {
-      value_end = html.find_first_of(" \t\n>", value_start);
-    }
-    if (value_end == std::string::npos || value_end > end) continue;
-    const std::string value = html.substr(value_start, value_end - value_start);
-    if (value.empty() || value.find("://") != std::string::npos || value.starts_with("//"))
-      continue;
-    keys.insert(value.front() == '/' ? value : folder + value);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,11 +93,8 @@ int main(int argc, char** argv) {
 
     std::sort(files.begin(), files.end());
     // Fingerprint of names and contents: the expensive compression only runs when it changes.
-    // This program's own bytes count too, so a change to what it writes rewrites the output.
     EVP_MD_CTX* fingerprint = EVP_MD_CTX_new();
     EVP_DigestInit_ex(fingerprint, EVP_sha256(), nullptr);
-    const std::string self = read_file("/proc/self/exe");
-    EVP_DigestUpdate(fingerprint, self.data(), self.size());
     std::size_t raw_total = 0;
     for (const fs::path& file : files) {
       const std::string name = fs::relative(file, input).generic_string() + '\0';
@@ -151,19 +111,11 @@ int main(int argc, char** argv) {
     EVP_MD_CTX_free(fingerprint);
     const std::string stamp = std::string(reinterpret_cast<char*>(digest), digest_size) + function;
     const fs::path stamp_path = out_bin.string() + ".fingerprint";
-    if (fs::exists(out_cpp) && fs::exists(out_bin) && fs::exists(stamp_path) &&
-        read_file(stamp_path) == stamp) {
-      std::cout << "embedded " << files.size() << " files from " << input.generic_string()
-                << " (unchanged): " << raw_total << " bytes raw, " << fs::file_size(out_bin)
-                << " bytes compressed\n";
+    if (fs::exists(out_cpp) && fs::exists(out_bin) && fs::exists(stamp_path) && read_file(stamp_path) == stamp) {
+      std::cout << "embedded " << files.size() << " files from " << input.generic_string() << " (unchanged): "
+                << raw_total << " bytes raw, " << fs::file_size(out_bin) << " bytes compressed\n";
       return 0;
     }
-
-    std::set<std::string> page_scripts;
-    for (const fs::path& file : files)
-      if (file.extension() == ".html")
-        add_page_scripts(read_file(file), "/" + fs::relative(file, input).generic_string(),
-                         page_scripts);
 
     std::vector<Entry> entries;
     std::vector<std::string> script_hashes;
@@ -177,45 +129,39 @@ int main(int argc, char** argv) {
       entry.offset = blob.size();
       entry.compressed = packed.size();
       entry.raw = raw.size();
-      if (is_script(entry.key) && page_scripts.contains(entry.key))
-        script_hashes.push_back(sha256_source(raw));
+      if (is_script(entry.key)) script_hashes.push_back(sha256_source(raw));
       blob += packed;
       entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     std::sort(script_hashes.begin(), script_hashes.end());
 
-    std::ofstream(out_bin, std::ios::binary)
-        .write(blob.data(), static_cast<std::streamsize>(blob.size()));
+    std::ofstream(out_bin, std::ios::binary).write(blob.data(), static_cast<std::streamsize>(blob.size()));
 
     const std::string symbol = "lumra_asset_blob_" + function;
     std::ostringstream cpp;
     cpp << "// Generated by embed_assets from " << input.generic_string() << "; do not edit.\n"
         << "#include <string_view>\n#include \"shell/assets/asset_table.hpp\"\n\n"
-        << "__asm__(\".pushsection .rodata\\n.balign 16\\n.global " << symbol << "\\n.hidden "
-        << symbol << "\\n"
-        << symbol << ":\\n.incbin \" " << quoted(quoted(fs::absolute(out_bin).string()))
+        << "__asm__(\".pushsection .rodata\\n.balign 16\\n.global " << symbol << "\\n.hidden " << symbol
+        << "\\n" << symbol << ":\\n.incbin \" " << quoted(quoted(fs::absolute(out_bin).string()))
         << " \"\\n.byte 0\\n.popsection\\n\");\n"
         << "extern \"C\" const std::uint8_t " << symbol << "[];\n\n"
         << "namespace lumra::shell {\nnamespace {\nconstexpr Asset entries[] = {\n";
     for (const Entry& e : entries)
-      cpp << "    {" << quoted(e.key) << ", " << e.offset << ", " << e.compressed << ", " << e.raw
-          << "},\n";
+      cpp << "    {" << quoted(e.key) << ", " << e.offset << ", " << e.compressed << ", " << e.raw << "},\n";
     if (entries.empty()) cpp << "    {\"\", 0, 0, 0},\n";
     cpp << "};\nconstexpr std::string_view script_hashes[] = {\n";
     for (const std::string& h : script_hashes) cpp << "    " << quoted(h) << ",\n";
     cpp << "    \"\"};\n}  // namespace\n\n"
         << "const AssetTable& " << function << "() {\n"
-        << "  static const AssetTable table{std::span<const Asset>(entries, " << entries.size()
-        << "), " << symbol << ", std::span<const std::string_view>(script_hashes, "
-        << script_hashes.size() << ")};\n"
+        << "  static const AssetTable table{std::span<const Asset>(entries, " << entries.size() << "), "
+        << symbol << ", std::span<const std::string_view>(script_hashes, " << script_hashes.size() << ")};\n"
         << "  return table;\n}\n\n}  // namespace lumra::shell\n";
     std::ofstream(out_cpp) << cpp.str();
     std::ofstream(stamp_path, std::ios::binary) << stamp;
 
-    std::cout << "embedded " << entries.size() << " files from " << input.generic_string() << ": "
-              << raw_total << " bytes raw, " << blob.size() << " bytes compressed\n";
+    std::cout << "embedded " << entries.size() << " files from " << input.generic_string() << ": " << raw_total
+              << " bytes raw, " << blob.size() << " bytes compressed\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "embed_assets: " << e.what() << "\n";

@@ -19,8 +19,7 @@ constexpr std::string_view kApiBase = "https://localhost:8443/api/v1";
 
 std::string fixture_file(const std::string& relative) {
   const char* root = std::getenv("LUMRA_SOURCE_DIR");
-  std::ifstream in(std::filesystem::path(root ? root : ".") / "shell/assets/testdata" / relative,
-                   std::ios::binary);
+  std::ifstream in(std::filesystem::path(root ? root : ".") / "shell/assets/testdata" / relative, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -40,8 +39,6 @@ ServedAsset serve(std::string_view path) {
   return served.ok() ? *served : ServedAsset{};
 }
 
-// The fixture also holds a chunk that the start page does not name: it loads as the page's own
-// origin, so its hash has no place in the policy.
 TEST(GetAsset, StartPageCarriesExactlyOneHashOfTheScriptBundle) {
   const ServedAsset page = serve("/");
   EXPECT_EQ(page.key, "/index.html");
@@ -52,8 +49,7 @@ TEST(GetAsset, StartPageCarriesExactlyOneHashOfTheScriptBundle) {
   const std::string& policy = *page.content_security_policy;
   const std::regex hash_source("'sha256-([A-Za-z0-9+/=]+)'");
   std::vector<std::string> digests;
-  for (auto it = std::sregex_iterator(policy.begin(), policy.end(), hash_source);
-       it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(policy.begin(), policy.end(), hash_source); it != std::sregex_iterator(); ++it)
     digests.push_back((*it)[1]);
   ASSERT_EQ(digests.size(), 1u) << policy;
   EXPECT_EQ(digests[0], sha256_base64(fixture_file("assets/index-fixture.js")));
@@ -73,13 +69,10 @@ TEST(GetAsset, FindsAssetsThroughTheFallbacks) {
       {"/katalog", "/index.html", "text/html"},
       {"/assets/index-fixture.css/", "/assets/index-fixture.css", "text/css"},
       {"/assets/index-fixture.js", "/assets/index-fixture.js", "text/javascript"},
-      {"/assets/chunk-fixture.js", "/assets/chunk-fixture.js", "text/javascript"},
       {"/lumra-logo.svg", "/lumra-logo.svg", "image/svg+xml"},
       {"/favicon.ico", "/favicon.ico", "image/vnd.microsoft.icon"},
-      {"/assets/KaTeX_Main-Regular-fixture.woff2", "/assets/KaTeX_Main-Regular-fixture.woff2",
-       "application/font-woff"},
-      {"/assets/KaTeX_Main-Regular-fixture.ttf", "/assets/KaTeX_Main-Regular-fixture.ttf",
-       "application/font-sfnt"},
+      {"/assets/KaTeX_Main-Regular-fixture.woff2", "/assets/KaTeX_Main-Regular-fixture.woff2", "application/font-woff"},
+      {"/assets/KaTeX_Main-Regular-fixture.ttf", "/assets/KaTeX_Main-Regular-fixture.ttf", "application/font-sfnt"},
       {"/about", "/about.html", "text/html"},
       {"/docs", "/docs/index.html", "text/html"},
       {"/docs/", "/docs/index.html", "text/html"},
@@ -94,29 +87,24 @@ TEST(GetAsset, FindsAssetsThroughTheFallbacks) {
     const ServedAsset served = serve(c.request);
     EXPECT_EQ(served.key, c.key) << c.request;
     EXPECT_EQ(served.content_type, c.type) << c.request;
-    EXPECT_EQ(served.content_security_policy.has_value(),
-              std::string_view(c.key).ends_with(".html"))
-        << c.request;
+    EXPECT_EQ(served.content_security_policy.has_value(), std::string_view(c.key).ends_with(".html")) << c.request;
   }
 }
 
 TEST(GetAsset, ServesTheOriginalBytesOfEveryFile) {
-  for (const char* file : {"favicon.ico", "assets/index-fixture.css",
-                           "assets/KaTeX_Main-Regular-fixture.ttf", "about.html"})
+  for (const char* file : {"favicon.ico", "assets/index-fixture.css", "assets/KaTeX_Main-Regular-fixture.ttf", "about.html"})
     EXPECT_EQ(serve(std::string("/") + file).bytes, fixture_file(file)) << file;
 }
 
 TEST(GetAsset, TableIsSortedAndStoredCompressed) {
   const AssetTable& table = fixture_assets();
-  ASSERT_EQ(table.entries.size(), 10u);
-  for (std::size_t i = 1; i < table.entries.size(); ++i)
-    EXPECT_LT(table.entries[i - 1].key, table.entries[i].key);
+  ASSERT_EQ(table.entries.size(), 9u);
+  for (std::size_t i = 1; i < table.entries.size(); ++i) EXPECT_LT(table.entries[i - 1].key, table.entries[i].key);
   // The stored bytes are a Brotli stream, not the file itself.
   const Asset* page = table.find("/index.html");
   ASSERT_NE(page, nullptr);
   const auto stored = table.compressed(*page);
-  EXPECT_NE(std::string(reinterpret_cast<const char*>(stored.data()), stored.size()),
-            fixture_file("index.html"));
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(stored.data()), stored.size()), fixture_file("index.html"));
 }
 
 TEST(GetAsset, FailsWithoutAStartPageOrOnACorruptEntry) {

@@ -101,18 +101,7 @@ function checkStartPageAndAssets() {
   assert.match(html, /<body>\s*<div id="root"><\/div>\s*<\/body>/);
 
   const assets = readdirSync(join(distDir, 'assets'));
-  // The start page's script carries the first screen; the math typesetter and the practice
-  // sets' questions come in chunks of their own, read when a screen needs them.
-  const scriptText = (file) => readFileSync(join(distDir, 'assets', file), 'utf8');
-  const entryFile = scripts[0].match(/src="\/assets\/([\w-]+\.js)"/)[1];
-  const chunks = assets.filter((f) => f.endsWith('.js') && f !== entryFile);
-  const typesetterMark = 'KaTeX parse error';
-  const practiceSet = JSON.parse(readFileSync(new URL('../content/practice-sets/data/anyaman_pita.json', import.meta.url), 'utf8'));
-  const questionMark = practiceSet.soal[0].pertanyaan;
-  assert.ok(!scriptText(entryFile).includes(typesetterMark), 'no math typesetter in the start script');
-  assert.ok(!scriptText(entryFile).includes(questionMark), 'no practice questions in the start script');
-  assert.equal(chunks.filter((f) => scriptText(f).includes(typesetterMark)).length, 1, 'the typesetter is one chunk');
-  assert.equal(chunks.filter((f) => scriptText(f).includes(questionMark)).length, 1, 'the practice questions are one chunk');
+  assert.equal(assets.filter((f) => f.endsWith('.js')).length, 1, 'one script bundle');
   assert.equal(assets.filter((f) => f.endsWith('.css')).length, 1, 'one style sheet');
   const fonts = assets.filter((f) => f.startsWith('KaTeX_'));
   assert.equal(fonts.length, 20, 'each KaTeX font once, as a file of its own');

@@ -1,2 +1,0 @@
-// A chunk the start page does not name: a script imports it later.
-export const later = 1;

@@ -1,10 +1,8 @@
-// Benchmark: how long serving the start page's script costs in decompression, the price of
-// keeping the interface compressed inside the executable; the chunks that later screens import
-// are served as they ask. Prints the median of five runs.
+// Benchmark: how long serving the script bundle costs in decompression, the price of keeping
+// the interface compressed inside the executable. Prints the median of five runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "shell/assets/get_asset.hpp"
@@ -16,18 +14,9 @@ const AssetTable& embedded_ui_assets();
 int main() {
   using namespace lumra::shell;
   const AssetTable& table = embedded_ui_assets();
-  // The script the start page names in its module script element.
   const Asset* bundle = nullptr;
-  if (const Asset* page = table.find("/index.html")) {
-    auto text = decompress_asset(table, *page);
-    const std::string html = text ? *text : std::string();
-    const std::size_t script = html.find("<script");
-    const std::size_t src = html.find("src=\"", script);
-    if (script != std::string::npos && src != std::string::npos) {
-      const std::size_t start = src + 5;
-      bundle = table.find(html.substr(start, html.find('"', start) - start));
-    }
-  }
+  for (const Asset& asset : table.entries)
+    if (asset.key.ends_with(".js") && (!bundle || asset.raw_size > bundle->raw_size)) bundle = &asset;
   if (!bundle) {
     std::fprintf(stderr, "no script bundle embedded\n");
     return 1;
@@ -48,11 +37,9 @@ int main() {
     raw += asset.raw_size;
     compressed += asset.compressed_size;
   }
-  std::printf("bundle %.*s: %zu bytes, %zu compressed (%.2f)\n", int(bundle->key.size()),
-              bundle->key.data(), bundle->raw_size, bundle->compressed_size,
-              double(bundle->compressed_size) / double(bundle->raw_size));
-  std::printf("all assets: %zu bytes, %zu compressed (%.2f)\n", raw, compressed,
-              double(compressed) / double(raw));
+  std::printf("bundle %.*s: %zu bytes, %zu compressed (%.2f)\n", int(bundle->key.size()), bundle->key.data(),
+              bundle->raw_size, bundle->compressed_size, double(bundle->compressed_size) / double(bundle->raw_size));
+  std::printf("all assets: %zu bytes, %zu compressed (%.2f)\n", raw, compressed, double(compressed) / double(raw));
   std::printf("decompress_ms_median %.3f\n", runs[2]);
   return 0;
 }

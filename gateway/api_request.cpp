@@ -93,11 +93,17 @@ HeaderList forwarded(const ApiRequest& request, bool& sendable) {
 }
 
 // Response headers for the page: no set-cookie, visible text only, one value per name (the
-// last one received), names in byte order.
+// last one received), names in byte order. A compressed answer reaches the page inflated, so
+// its coding and its compressed length are not passed on.
 HeaderList page_headers(const HeaderList& received) {
+  const bool inflated = std::any_of(received.begin(), received.end(), [](const auto& header) {
+    return header.first == "content-encoding";
+  });
   HeaderList kept;
   for (const auto& [name, value] : received) {
-    if (name != "set-cookie" && is_visible_text(value)) kept.emplace_back(name, value);
+    if (name == "set-cookie" || name == "content-encoding") continue;
+    if (inflated && name == "content-length") continue;
+    if (is_visible_text(value)) kept.emplace_back(name, value);
   }
   std::stable_sort(kept.begin(), kept.end(),
                    [](const auto& a, const auto& b) { return byte_less(a.first, b.first); });

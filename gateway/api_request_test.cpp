@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -290,6 +291,59 @@ TEST_F(ApiRequestTest, ResponseHeadersAreMergedFilteredAndSorted) {
                                {"x-tab", "a\tb"}};
   EXPECT_EQ(result->headers, expected);
   EXPECT_EQ(text_of(result->body), "{}");
+}
+
+std::string gzipped(const std::string& bytes) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+TEST_F(ApiRequestTest, GzipIsAskedForAndThePageGetsTheAnswerInflated) {
+  std::string standings = R"({"success":true,"data":{"leaderboard":[)";
+  for (int i = 1; i <= 500; ++i) {
+    standings += std::string(i > 1 ? "," : "") + R"({"user_id":)" + std::to_string(i) +
+                 R"(,"display_name":"Peserta )" + std::to_string(i) + R"("})";
+  }
+  standings += "]}}";
+  script_ = [&](const ReceivedRequest& r) {
+    ScriptedReply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    if (r.target.find("packed") != std::string::npos) {
+      reply.headers.emplace_back("Content-Encoding", "gzip");
+      reply.headers.emplace_back("Vary", "Accept-Encoding");
+      reply.body = gzipped(standings);
+    } else {
+      reply.body = standings;
+    }
+    return reply;
+  };
+  auto state = start();
+  for (const char* path : {"/packed", "/plain"}) {
+    auto result = api_request(*state, request(url(path)));
+    ASSERT_TRUE(result) << path << ": " << result.error();
+    EXPECT_NE(server_->received().back().header("accept-encoding").value_or("").find("gzip"),
+              std::string::npos)
+        << path;
+    EXPECT_EQ(text_of(result->body), standings) << path;
+    EXPECT_FALSE(header_of(*result, "content-encoding")) << path;
+    EXPECT_EQ(header_of(*result, "content-type"), "application/json") << path;
+  }
+  auto packed = api_request(*state, request(url("/packed")));
+  ASSERT_TRUE(packed);
+  EXPECT_FALSE(header_of(*packed, "content-length")) << "the compressed length is not the body's";
+  EXPECT_EQ(header_of(*packed, "vary"), "Accept-Encoding");
+  auto plain = api_request(*state, request(url("/plain")));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(header_of(*plain, "content-length"), std::to_string(standings.size()));
 }
 
 TEST_F(ApiRequestTest, OnlyAcceptContentTypeAndAuthorizationAreForwarded) {

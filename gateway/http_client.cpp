@@ -328,6 +328,9 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_SHARE, dns.get());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Large answers (a classroom's standings) come compressed when asked for; libcurl inflates
+    // them, and the body limit counts the inflated bytes.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
     // A proxy's answer to CONNECT must not be taken for the service's answer.
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,

@@ -10,7 +10,7 @@ packages=(
   libboost1.81-dev libboost-url1.81-dev libboost-json1.81-dev libboost-program-options1.81-dev
   libcurl4-openssl-dev libssl-dev libbrotli-dev brotli libsecret-1-dev
   libwebkit2gtk-4.1-dev libgtk-3-dev
-  libsqlite3-dev libpq-dev libcrypt-dev
+  libsqlite3-dev libpq-dev libcrypt-dev zlib1g-dev
   # the scale-out backend and its balancer: tests start their own PostgreSQL; tools/ starts both
   postgresql nginx-light
   # drafting questions from learners' material: PDF, Word/Excel, OCR (Indonesian and English), .doc

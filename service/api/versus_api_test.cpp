@@ -2,6 +2,7 @@
 // a current question that never gives the answer away, and the service's own timer moving a
 // match on without anyone calling it.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -229,6 +230,96 @@ TEST_F(VersusApi, ParticipantsSeeEveryFieldAndNeverTheAnswer) {
   EXPECT_FALSE(review.data().at("explanation").as_string().empty());
   EXPECT_EQ(review.data().at("intermission_remaining_sec"), 10);
   EXPECT_EQ(ani.get(base).data().at("status"), "round_review");
+}
+
+// What a client that accepts gzip reads, once inflated.
+std::string gunzip(const std::string& bytes) {
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+  std::string out(1 << 20, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return out;
+}
+
+// A classroom's standings go out compressed to a client that accepts gzip, whole to one that
+// does not, and the very next poll after an answer shows it either way.
+TEST_F(VersusApi, AClassroomsStandingsGoOutCompressedWhenAcceptedAndStayCurrent) {
+  std::string code = create_match(2, 15);
+  auto& services = service.services();
+  for (int i = 1; i <= 30; ++i) {
+    auto user = services.users.create(
+        {"Peserta " + std::to_string(i), "peserta" + std::to_string(i) + "@example.com",
+         std::nullopt, std::nullopt},
+        service.clock().unix_now());
+    services.versus.join(code, user.id, user.name);
+  }
+  ASSERT_EQ(ani.post("/versus/matches/" + code + "/join", {}).status, 200);
+  const std::string path = "/api/v1/versus/matches/" + code + "/leaderboard";
+  auto client = service.client();
+  const std::string token = service::testing::bearer(services.access_tokens.issue(ani.id));
+  auto poll = [&](std::vector<std::string> headers) {
+    headers.push_back(token);
+    auto reply = client.get(path, headers);
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return reply;
+  };
+
+  auto whole = poll({});
+  EXPECT_FALSE(whole.header("content-encoding"));
+  ASSERT_EQ(whole.data().at("leaderboard").as_array().size(), 31u);
+  struct Case {
+    const char* accept_encoding;
+    bool compressed;
+  };
+  const Case cases[] = {{"Accept-Encoding: gzip", true},
+                        {"Accept-Encoding: br, gzip;q=0.8", true},
+                        {"Accept-Encoding: gzip;q=0", false},
+                        {"Accept-Encoding: identity", false}};
+  for (const auto& c : cases) {
+    auto reply = poll({c.accept_encoding});
+    EXPECT_EQ(reply.header("vary"), "Accept-Encoding") << c.accept_encoding;
+    if (c.compressed) {
+      EXPECT_EQ(reply.header("content-encoding"), "gzip") << c.accept_encoding;
+      EXPECT_LT(reply.body.size(), whole.body.size() / 3) << c.accept_encoding;
+      EXPECT_EQ(gunzip(reply.body), whole.body) << c.accept_encoding;
+    } else {
+      EXPECT_FALSE(reply.header("content-encoding")) << c.accept_encoding;
+      EXPECT_EQ(reply.body, whole.body) << c.accept_encoding;
+    }
+  }
+
+  ASSERT_EQ(admin.post("/admin/versus/matches/" + code + "/start", {}).status, 200);
+  std::int64_t question_id =
+      integer(ani.get("/versus/matches/" + code + "/current-question").data().at("id"));
+  std::int64_t right = services.database
+                           .query_one(
+                               "SELECT o.id FROM card_options o JOIN versus_questions q ON "
+                               "q.card_id = o.card_id WHERE q.id = ? AND o.is_correct = 1",
+                               {question_id})
+                           ->integer(0);
+  service.clock().advance(std::chrono::seconds(1));
+  auto answered = ani.post("/versus/matches/" + code + "/answer",
+                           {{"match_question_id", question_id}, {"selected_option_id", right}});
+  ASSERT_EQ(answered.status, 200) << answered.body;
+  for (bool compressed : {true, false}) {
+    auto reply = poll(compressed ? std::vector<std::string>{"Accept-Encoding: gzip"}
+                                 : std::vector<std::string>{});
+    auto rows = json::parse(compressed ? gunzip(reply.body) : reply.body)
+                    .at("data")
+                    .at("leaderboard")
+                    .as_array();
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(integer(rows[0].at("user_id")), ani.id) << "compressed: " << compressed;
+    EXPECT_EQ(rows[0].at("total_score"), answered.data().at("total_score"));
+    EXPECT_EQ(rows[0].at("correct_count"), 1);
+    EXPECT_EQ(rows[1].at("rank"), 2);
+  }
 }
 
 // Nobody polls and no test calls the engine: the service's own timer closes the question.

@@ -6,6 +6,7 @@
 #include "service/api/common.hpp"
 #include "service/api/routes.hpp"
 #include "service/refusal.hpp"
+#include "service/server/compression.hpp"
 
 namespace lumra::service::api {
 
@@ -74,17 +75,18 @@ std::string leaderboard_envelope(const std::vector<versus::Standing>& standings)
 }
 
 // A classroom polls the same standings hundreds of times a second; the answer is serialized
-// once per ranking the engine hands out (it hands out the same one until a score changes).
+// (and compressed) once per ranking the engine hands out, which is one per version of the match.
 class StandingsAnswers {
  public:
-  std::shared_ptr<const std::string> body_for(
+  std::shared_ptr<const server::SharedBody> body_for(
       const std::string& code, std::shared_ptr<const std::vector<versus::Standing>> rows) {
     {
       std::lock_guard lock(mutex_);
       auto found = bodies_.find(code);
       if (found != bodies_.end() && found->second.first == rows) return found->second.second;
     }
-    auto body = std::make_shared<const std::string>(leaderboard_envelope(*rows));
+    auto body =
+        server::SharedBody::make("application/json; charset=utf-8", leaderboard_envelope(*rows));
     std::lock_guard lock(mutex_);
     if (bodies_.size() > 256) bodies_.clear();
     bodies_[code] = {std::move(rows), body};
@@ -94,7 +96,7 @@ class StandingsAnswers {
  private:
   std::mutex mutex_;
   std::map<std::string, std::pair<std::shared_ptr<const std::vector<versus::Standing>>,
-                                  std::shared_ptr<const std::string>>>
+                                  std::shared_ptr<const server::SharedBody>>>
       bodies_;
 };
 
@@ -135,9 +137,7 @@ void add_versus_routes(server::Router& router, Services& services) {
   route(verb::get, "/leaderboard", Runs::on_network_thread,
         [standings](versus::Matches& matches, RequestContext& context) {
           std::string code = code_of(context);
-          // The envelope goes out as it was written; a file reply carries its bytes unchanged.
-          return Reply::file(*standings->body_for(code, matches.leaderboard(code)),
-                             "application/json; charset=utf-8");
+          return Reply::shared(standings->body_for(code, matches.leaderboard(code)));
         });
   route(verb::post, "/answer", Runs::queued_write,
         [](versus::Matches& matches, RequestContext& context) {

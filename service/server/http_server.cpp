@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "service/server/compression.hpp"
 #include "service/server/upload_body.hpp"
 
 namespace lumra::service::server {
@@ -29,10 +30,14 @@ constexpr std::chrono::milliseconds kLongestAcceptPause{1000};
 // comes) are closed; a client that is merely between two requests keeps its connection.
 constexpr std::chrono::seconds kEvictableIdle{2};
 
-http::response<http::string_body> to_response(const Reply& reply, unsigned version, bool keep_alive) {
-  http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
-  response.set(http::field::content_type,
-               reply.file_body ? reply.file_type : "application/json; charset=utf-8");
+http::response<http::string_body> to_response(const Reply& reply,
+                                              const http::request_header<>& request,
+                                              bool keep_alive) {
+  http::response<http::string_body> response{static_cast<http::status>(reply.status),
+                                             request.version()};
+  response.set(http::field::content_type, reply.shared_body ? reply.shared_body->type
+                                          : reply.file_body ? reply.file_type
+                                                            : "application/json; charset=utf-8");
   response.set("X-Content-Type-Options", "nosniff");
   bool own_caching = false;
   for (const auto& [name, value] : reply.headers) {
@@ -41,7 +46,13 @@ http::response<http::string_body> to_response(const Reply& reply, unsigned versi
   }
   // Answers are personal unless the handler says otherwise (the media do).
   if (!own_caching) response.set(http::field::cache_control, "no-store");
-  if (reply.file_body) {
+  if (const auto& shared = reply.shared_body) {
+    bool compressible = !shared->gzipped.empty();
+    bool compressed = compressible && accepts_gzip(request[http::field::accept_encoding]);
+    if (compressible) response.set(http::field::vary, "Accept-Encoding");
+    if (compressed) response.set(http::field::content_encoding, "gzip");
+    response.body() = compressed ? shared->gzipped : shared->plain;
+  } else if (reply.file_body) {
     response.body() = *reply.file_body;
   } else if (reply.status != 304) {
     response.body() = reply.body();
@@ -175,7 +186,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const Runs runs = router.runs(request_);
     if (runs == Runs::on_network_thread) {
       Reply reply = router.handle(request_, client_, form_.get());
-      return send(to_response(reply, request_.version(), request_.keep_alive()));
+      return send(to_response(reply, request_, request_.keep_alive()));
     }
     // The handler leaves the network thread; the work guard keeps the io_context alive until
     // the answer is back on this connection's strand.
@@ -187,7 +198,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       try {
         Reply reply = self->server_.router_.handle(self->request_, self->client_, self->form_.get());
         asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
-          self->send(to_response(reply, self->request_.version(), self->request_.keep_alive()));
+          self->send(to_response(reply, self->request_, self->request_.keep_alive()));
         });
       } catch (const std::exception& error) {
         self->server_.log_.note(std::string("galat pada pool kerja: ") + error.what());
@@ -202,7 +213,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     drain_before_close_ = true;
     Reply refusal = upload_ ? Reply::refuse(413, "PAYLOAD_TOO_LARGE", upload_->too_large_message)
                             : refusals::body_too_large();
-    send(to_response(refusal, header.version(), false));
+    send(to_response(refusal, header, false));
   }
 
   void set_idle(bool idle) {

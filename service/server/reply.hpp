@@ -4,13 +4,15 @@
 #pragma once
 
 #include <boost/json.hpp>
-
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace lumra::service::server {
+
+struct SharedBody;
 
 struct Reply {
   unsigned status = 200;
@@ -21,6 +23,9 @@ struct Reply {
   // Set for a file: its bytes and type replace the envelope.
   std::optional<std::string> file_body;
   std::string file_type;
+  // Set for a body built once and shared by many answers; sent as it is, or in its gzip form
+  // to a client that accepts it.
+  std::shared_ptr<const SharedBody> shared_body;
 
   static Reply ok(boost::json::value data, std::string message = {}, unsigned status = 200) {
     Reply reply;
@@ -43,6 +48,12 @@ struct Reply {
     Reply reply;
     reply.file_body = std::move(bytes);
     reply.file_type = std::move(content_type);
+    return reply;
+  }
+
+  static Reply shared(std::shared_ptr<const SharedBody> body) {
+    Reply reply;
+    reply.shared_body = std::move(body);
     return reply;
   }
 

@@ -27,16 +27,17 @@ struct MatchRow {
   std::int64_t total_questions = 0;
   std::int64_t time_limit_sec = 0;
   std::optional<std::int64_t> stage_ends_ms;
+  std::int64_t version = 0;
   bool participant = false;  // the asking user has joined (when a user was given)
 };
 
 constexpr const char* kMatchColumns =
     "m.id, m.status, m.current_question_index, m.total_questions, m.question_time_limit_sec, "
-    "m.stage_ends_ms";
+    "m.stage_ends_ms, m.version";
 
 MatchRow match_row(const storage::Row& row) {
-  return {row.integer(0), row.text(1),    row.integer(2),
-          row.integer(3), row.integer(4), row.optional_integer(5)};
+  return {row.integer(0),          row.text(1),   row.integer(2), row.integer(3), row.integer(4),
+          row.optional_integer(5), row.integer(6)};
 }
 
 MatchRow find_match(storage::Database& db, const std::string& code) {
@@ -55,9 +56,29 @@ MatchRow find_match_for(storage::Database& db, const std::string& code, std::int
                    {user_id, code});
   if (!row) throw match_not_found();
   MatchRow match = match_row(*row);
-  match.participant = row->integer(6) > 0;
+  match.participant = row->integer(7) > 0;
   return match;
 }
+
+Refusal question_not_open() {
+  return {409, "QUESTION_NOT_OPEN", "Tidak ada soal yang sedang berjalan."};
+}
+Refusal review_not_open() { return {409, "REVIEW_NOT_OPEN", "Pembahasan soal belum tersedia."}; }
+
+// The one row every poll reads: which match, and which version of it is current.
+struct MatchVersion {
+  std::int64_t id = 0;
+  std::int64_t version = 0;
+};
+
+MatchVersion find_version(storage::Database& db, const std::string& code) {
+  auto row = db.query_one("SELECT id, version FROM versus_matches WHERE code = ?", {code});
+  if (!row) throw match_not_found();
+  return {row->integer(0), row->integer(1)};
+}
+
+// Counts the match's version on: whatever was built for the old one no longer holds.
+constexpr const char* kNextVersion = "version = version + 1";
 
 // Whole seconds left until `deadline_ms`, rounded up so a second still running counts.
 std::int64_t seconds_until(std::optional<std::int64_t> deadline_ms, std::int64_t now_ms) {
@@ -189,9 +210,9 @@ void Matches::start(const std::string& code) {
     std::int64_t now = now_ms();
     std::int64_t closes = now + match.time_limit_sec * 1000;
     db_.execute(
-        "UPDATE versus_matches SET status = 'in_progress', current_question_index = 0, "
-        "stage_ends_ms = ? WHERE id = ? "
-        "AND status = 'lobby'",
+        std::string("UPDATE versus_matches SET status = 'in_progress', current_question_index = 0, "
+                    "stage_ends_ms = ?, ") +
+            kNextVersion + " WHERE id = ? AND status = 'lobby'",
         {closes, match.id});
     db_.execute(
         "UPDATE versus_questions SET opened_at_ms = ?, closes_at_ms = ? WHERE match_id = ? AND "
@@ -204,121 +225,148 @@ void Matches::end(const std::string& code) {
   db_.transaction([&] {
     MatchRow match = find_match(db_, code);
     if (match.status == "finished") throw match_finished();
-    db_.execute("UPDATE versus_matches SET status = 'finished', stage_ends_ms = NULL WHERE id = ?",
-                {match.id});
+    db_.execute(
+        std::string("UPDATE versus_matches SET status = 'finished', stage_ends_ms = NULL, ") +
+            kNextVersion + " WHERE id = ?",
+        {match.id});
   });
 }
 
 void Matches::join(const std::string& code, std::int64_t user_id, const std::string& name) {
-  MatchRow match = find_match(db_, code);
-  if (match.status == "finished") throw match_finished();
   std::string display_name = trimmed(name);
   if (display_name.empty()) display_name = "Peserta";
-  db_.execute(
-      "INSERT INTO versus_participants (match_id, user_id, display_name, total_score, "
-      "correct_count, wrong_count, "
-      "joined_at_ms) VALUES (?, ?, ?, 0, 0, 0, ?) ON CONFLICT (match_id, user_id) DO NOTHING",
-      {match.id, user_id, display_name, now_ms()});
+  db_.transaction([&] {
+    MatchRow match = find_match(db_, code);
+    if (match.status == "finished") throw match_finished();
+    // Joining again (every screen opened sends a join) changes nothing, not even the version.
+    if (db_.execute("INSERT INTO versus_participants (match_id, user_id, display_name, "
+                    "total_score, correct_count, wrong_count, joined_at_ms) VALUES (?, ?, ?, 0, 0, "
+                    "0, ?) ON CONFLICT (match_id, user_id) DO NOTHING",
+                    {match.id, user_id, display_name, now_ms()}) == 1) {
+      db_.execute(std::string("UPDATE versus_matches SET ") + kNextVersion + " WHERE id = ?",
+                  {match.id});
+    }
+  });
+}
+
+// The question in play as every participant sees it, and when it closes.
+struct Matches::QuestionInPlay {
+  CurrentQuestion question;
+  std::optional<std::int64_t> closes_at_ms;
+};
+
+template <typename T, typename Build>
+std::shared_ptr<const T> Matches::cached(Versioned<T> MatchCache::*slot, std::int64_t match_id,
+                                         std::int64_t version, Build build) {
+  {
+    std::lock_guard lock(cache_mutex_);
+    auto found = cache_.find(match_id);
+    if (found != cache_.end()) {
+      const auto& held = found->second.*slot;
+      if (held.version == version && held.value) return held.value;
+    }
+  }
+  // Built from rows read after the version was: at least as new as that version, never older.
+  auto value = std::make_shared<const T>(build());
+  std::lock_guard lock(cache_mutex_);
+  // Matches come and go; the few in play at once are all that is worth keeping.
+  if (cache_.size() > 256 && !cache_.contains(match_id)) cache_.clear();
+  auto& held = cache_[match_id].*slot;
+  if (version >= held.version) held = {version, value};
+  return value;
 }
 
 MatchView Matches::match(const std::string& code) {
-  auto row = db_.query_one(
-      "SELECT m.code, m.title, s.name, COALESCE(t.name, ''), m.status, m.total_questions, "
-      "m.question_time_limit_sec, "
-      "(SELECT COUNT(*) FROM versus_participants p WHERE p.match_id = m.id), "
-      "m.current_question_index "
-      "FROM versus_matches m JOIN subjects s ON s.id = m.subject_id LEFT JOIN topics t ON t.id = "
-      "m.topic_id "
-      "WHERE m.code = ?",
-      {code});
-  if (!row) throw match_not_found();
-  return {row->text(0),    row->text(1),    row->text(2),    row->text(3),   row->text(4),
-          row->integer(5), row->integer(6), row->integer(7), row->integer(8)};
+  auto current = find_version(db_, code);
+  return *cached(&MatchCache::view, current.id, current.version, [&] {
+    auto row = db_.query_one(
+        "SELECT m.code, m.title, s.name, COALESCE(t.name, ''), m.status, m.total_questions, "
+        "m.question_time_limit_sec, "
+        "(SELECT COUNT(*) FROM versus_participants p WHERE p.match_id = m.id), "
+        "m.current_question_index "
+        "FROM versus_matches m JOIN subjects s ON s.id = m.subject_id LEFT JOIN topics t ON t.id = "
+        "m.topic_id "
+        "WHERE m.id = ?",
+        {current.id});
+    if (!row) throw match_not_found();
+    return MatchView{row->text(0),    row->text(1),    row->text(2),
+                     row->text(3),    row->text(4),    row->integer(5),
+                     row->integer(6), row->integer(7), row->integer(8)};
+  });
 }
 
 CurrentQuestion Matches::current_question(const std::string& code, std::int64_t user_id) {
-  MatchRow match = find_match_for(db_, code, user_id);
-  if (!match.participant) throw not_a_participant();
-  if (match.status != "in_progress") {
-    throw Refusal(409, "QUESTION_NOT_OPEN", "Tidak ada soal yang sedang berjalan.");
-  }
+  // The match, whether this user takes part, and what they chose for the question in play, in
+  // one read; the question itself is shared.
   auto row = db_.query_one(
-      "SELECT q.id, q.order_index, q.difficulty, q.max_points_pool, q.remaining_points_pool, "
-      "c.stem, q.closes_at_ms, "
-      "a.option_id, q.card_id FROM versus_questions q JOIN cards c ON c.id = q.card_id LEFT JOIN "
-      "versus_answers a ON "
-      "a.question_id = q.id AND a.user_id = ? WHERE q.match_id = ? AND q.order_index = ?",
-      {user_id, match.id, match.index});
-  if (!row) throw Refusal(409, "QUESTION_NOT_OPEN", "Tidak ada soal yang sedang berjalan.");
-  CurrentQuestion question;
-  question.id = row->integer(0);
-  question.order_index = row->integer(1);
-  question.difficulty = row->integer(2);
-  question.max_points_pool = row->integer(3);
-  question.remaining_points_pool = row->integer(4);
-  question.stem = row->text(5);
-  question.time_remaining_sec = seconds_until(row->optional_integer(6), now_ms());
-  question.user_selected_option_id = row->optional_integer(7);
+      "SELECT m.id, m.status, m.current_question_index, m.version, "
+      "(SELECT COUNT(*) FROM versus_participants p WHERE p.match_id = m.id AND p.user_id = ?), "
+      "(SELECT a.option_id FROM versus_questions q JOIN versus_answers a ON a.question_id = q.id "
+      "WHERE q.match_id = m.id AND q.order_index = m.current_question_index AND a.user_id = ?) "
+      "FROM versus_matches m WHERE m.code = ?",
+      {user_id, user_id, code});
+  if (!row) throw match_not_found();
+  if (row->integer(4) == 0) throw not_a_participant();
+  if (row->text(1) != "in_progress") throw question_not_open();
+  const std::int64_t match_id = row->integer(0), index = row->integer(2);
+  auto in_play = cached(&MatchCache::question, match_id, row->integer(3), [&] {
+    auto found = db_.query_one(
+        "SELECT q.id, q.order_index, q.difficulty, q.max_points_pool, q.remaining_points_pool, "
+        "c.stem, q.closes_at_ms, q.card_id FROM versus_questions q JOIN cards c ON c.id = "
+        "q.card_id WHERE q.match_id = ? AND q.order_index = ?",
+        {match_id, index});
+    if (!found) throw question_not_open();
+    QuestionInPlay built;
+    auto& question = built.question;
+    question.id = found->integer(0);
+    question.order_index = found->integer(1);
+    question.difficulty = found->integer(2);
+    question.max_points_pool = found->integer(3);
+    question.remaining_points_pool = found->integer(4);
+    question.stem = found->text(5);
+    built.closes_at_ms = found->optional_integer(6);
+    for (const auto& option :
+         db_.query("SELECT id, label, body FROM card_options WHERE card_id = ? ORDER BY ord",
+                   {found->integer(7)})) {
+      question.options.push_back({option.integer(0), option.text(1), option.text(2)});
+    }
+    return built;
+  });
+  CurrentQuestion question = in_play->question;
+  question.time_remaining_sec = seconds_until(in_play->closes_at_ms, now_ms());
+  question.user_selected_option_id = row->optional_integer(5);
   question.has_answered = question.user_selected_option_id.has_value();
-  for (const auto& option :
-       db_.query("SELECT id, label, body FROM card_options WHERE card_id = ? ORDER BY ord",
-                 {row->integer(8)})) {
-    question.options.push_back({option.integer(0), option.text(1), option.text(2)});
-  }
   return question;
 }
 
 RoundReview Matches::round_review(const std::string& code, std::int64_t user_id) {
   MatchRow match = find_match_for(db_, code, user_id);
   if (!match.participant) throw not_a_participant();
-  if (match.status != "round_review") {
-    throw Refusal(409, "REVIEW_NOT_OPEN", "Pembahasan soal belum tersedia.");
-  }
-  auto row = db_.query_one(
-      "SELECT c.stem, c.explanation FROM versus_questions q JOIN cards c ON c.id = q.card_id WHERE "
-      "q.match_id = ? AND "
-      "q.order_index = ?",
-      {match.id, match.index});
-  if (!row) throw Refusal(409, "REVIEW_NOT_OPEN", "Pembahasan soal belum tersedia.");
-  return {row->text(0), row->text(1), seconds_until(match.stage_ends_ms, now_ms())};
+  if (match.status != "round_review") throw review_not_open();
+  auto review = cached(&MatchCache::review, match.id, match.version, [&] {
+    auto row = db_.query_one(
+        "SELECT c.stem, c.explanation FROM versus_questions q JOIN cards c ON c.id = q.card_id "
+        "WHERE q.match_id = ? AND q.order_index = ?",
+        {match.id, match.index});
+    if (!row) throw review_not_open();
+    return RoundReview{row->text(0), row->text(1), 0};
+  });
+  return {review->stem, review->explanation, seconds_until(match.stage_ends_ms, now_ms())};
 }
 
 std::shared_ptr<const std::vector<Standing>> Matches::leaderboard(const std::string& code) {
-  MatchRow match = find_match(db_, code);
-  const std::string stage =
-      std::to_string(match.id) + "/" + match.status + "/" + std::to_string(match.index);
-  const auto now = std::chrono::steady_clock::now();
-  std::optional<StandingsCache> cached;
-  {
-    std::lock_guard lock(cache_mutex_);
-    auto found = standings_.find(code);
-    if (found != standings_.end() && found->second.stage == stage) cached = found->second;
-  }
-  // A classroom answering at once changes the scores many times a second; within a stage the
-  // standings may trail them by kStandingsRefresh rather than be rebuilt for every poll.
-  if (cached && now - cached->built_at < kStandingsRefresh) return cached->rows;
-  // Scores only change by answers and the field only by joins, and both move these sums.
-  auto sums_row = db_.query_one(
-      "SELECT COUNT(*), COALESCE(SUM(total_score), 0), COALESCE(SUM(correct_count + wrong_count), "
-      "0) FROM versus_participants WHERE match_id = ?",
-      {match.id});
-  const std::string sums = std::to_string(sums_row->integer(0)) + "/" +
-                           std::to_string(sums_row->integer(1)) + "/" +
-                           std::to_string(sums_row->integer(2));
-  if (cached && cached->sums == sums) return cached->rows;
-  auto rows = std::make_shared<std::vector<Standing>>();
-  for (const auto& row : db_.query("SELECT user_id, display_name, total_score, correct_count, "
-                                   "wrong_count FROM versus_participants WHERE match_id = ?",
-                                   {match.id})) {
-    rows->push_back(
-        {row.integer(0), row.text(1), row.integer(2), row.integer(3), row.integer(4), 0});
-  }
-  rank_standings(*rows);
-  std::lock_guard lock(cache_mutex_);
-  // Matches come and go; the few in play at once are all that is worth keeping.
-  if (standings_.size() > 256) standings_.clear();
-  standings_[code] = {stage, sums, now, rows};
-  return rows;
+  auto current = find_version(db_, code);
+  return cached(&MatchCache::standings, current.id, current.version, [&] {
+    std::vector<Standing> rows;
+    for (const auto& row : db_.query("SELECT user_id, display_name, total_score, correct_count, "
+                                     "wrong_count FROM versus_participants WHERE match_id = ?",
+                                     {current.id})) {
+      rows.push_back(
+          {row.integer(0), row.text(1), row.integer(2), row.integer(3), row.integer(4), 0});
+    }
+    rank_standings(rows);
+    return rows;
+  });
 }
 
 AnswerResult Matches::answer(const std::string& code, std::int64_t user_id,
@@ -375,6 +423,8 @@ AnswerResult Matches::answer(const std::string& code, std::int64_t user_id,
           {question->integer(0), user_id, *input.selected_option_id,
            std::int64_t{result.is_correct ? 1 : 0}, storage::nullable(result.answer_order),
            result.points_awarded, elapsed, reported, now});
+      db_.execute(std::string("UPDATE versus_matches SET ") + kNextVersion + " WHERE id = ?",
+                  {match.id});
       std::int64_t correct = result.is_correct ? 1 : 0;
       result.total_score = db_.query_one(
                                   "UPDATE versus_participants SET total_score = "
@@ -415,17 +465,20 @@ std::optional<std::int64_t> Matches::advance_due() {
         std::int64_t ends = *match.stage_ends_ms;
         if (match.status == "in_progress") {
           moved = db_.execute(
-                      "UPDATE versus_matches SET status = 'round_review', stage_ends_ms = ? WHERE "
-                      "id = ? AND status = "
-                      "'in_progress' AND current_question_index = ?",
+                      std::string("UPDATE versus_matches SET status = 'round_review', "
+                                  "stage_ends_ms = ?, ") +
+                          kNextVersion +
+                          " WHERE id = ? AND status = 'in_progress' AND current_question_index = ?",
                       {ends + kIntermissionSec * 1000, id, match.index}) == 1;
         } else if (match.status == "round_review" && match.index + 1 < match.total_questions) {
           std::int64_t closes = ends + match.time_limit_sec * 1000;
-          moved = db_.execute(
-                      "UPDATE versus_matches SET status = 'in_progress', current_question_index = "
-                      "?, stage_ends_ms = ? "
-                      "WHERE id = ? AND status = 'round_review' AND current_question_index = ?",
-                      {match.index + 1, closes, id, match.index}) == 1;
+          moved =
+              db_.execute(
+                  std::string("UPDATE versus_matches SET status = 'in_progress', "
+                              "current_question_index = ?, stage_ends_ms = ?, ") +
+                      kNextVersion +
+                      " WHERE id = ? AND status = 'round_review' AND current_question_index = ?",
+                  {match.index + 1, closes, id, match.index}) == 1;
           if (moved) {
             db_.execute(
                 "UPDATE versus_questions SET opened_at_ms = ?, closes_at_ms = ? WHERE match_id = ? "
@@ -433,11 +486,13 @@ std::optional<std::int64_t> Matches::advance_due() {
                 {ends, closes, id, match.index + 1});
           }
         } else if (match.status == "round_review") {
-          moved = db_.execute(
-                      "UPDATE versus_matches SET status = 'finished', stage_ends_ms = NULL WHERE "
-                      "id = ? AND status = "
-                      "'round_review' AND current_question_index = ?",
-                      {id, match.index}) == 1;
+          moved =
+              db_.execute(
+                  std::string("UPDATE versus_matches SET status = 'finished', "
+                              "stage_ends_ms = NULL, ") +
+                      kNextVersion +
+                      " WHERE id = ? AND status = 'round_review' AND current_question_index = ?",
+                  {id, match.index}) == 1;
         }
       });
     }

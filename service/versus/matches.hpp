@@ -25,9 +25,6 @@ inline constexpr std::int64_t kMaxQuestions = 30;
 inline constexpr std::int64_t kMinTimeLimitSec = 5;
 inline constexpr std::int64_t kMaxTimeLimitSec = 120;
 inline constexpr std::size_t kMaxTitleLength = 120;
-// While answers pour in, the standings a classroom polls are rebuilt at most this often.
-inline constexpr std::chrono::milliseconds kStandingsRefresh{500};
-
 struct NewMatch {
   std::string title;
   std::optional<std::int64_t> subject_id;
@@ -101,8 +98,8 @@ class Matches {
   MatchView match(const std::string& code);
   CurrentQuestion current_question(const std::string& code, std::int64_t user_id);
   RoundReview round_review(const std::string& code, std::int64_t user_id);
-  // Best first; shared by every caller until a score or the participants change, rebuilt at
-  // most every kStandingsRefresh within one stage (a new stage always rebuilds it).
+  // Best first; the same rows are handed to every caller until the match's version moves on
+  // (a join, a scored answer, a stage change), so a caller may keep what it built from them.
   std::shared_ptr<const std::vector<Standing>> leaderboard(const std::string& code);
   AnswerResult answer(const std::string& code, std::int64_t user_id, const AnswerInput& input);
 
@@ -113,17 +110,29 @@ class Matches {
   std::int64_t now_ms() const;
 
  private:
-  struct StandingsCache {
-    std::string stage;  // the match and the stage it was built in
-    std::string sums;   // what the participants' scores and answers added up to
-    std::chrono::steady_clock::time_point built_at;
-    std::shared_ptr<const std::vector<Standing>> rows;
+  // What a whole classroom asks for, built once per version of its match and shared; the
+  // version is read from the match row on every call, so what another instance changed is
+  // never served stale.
+  template <typename T>
+  struct Versioned {
+    std::int64_t version = -1;
+    std::shared_ptr<const T> value;
   };
+  struct QuestionInPlay;
+  struct MatchCache {
+    Versioned<MatchView> view;
+    Versioned<std::vector<Standing>> standings;
+    Versioned<QuestionInPlay> question;
+    Versioned<RoundReview> review;
+  };
+  template <typename T, typename Build>
+  std::shared_ptr<const T> cached(Versioned<T> MatchCache::*slot, std::int64_t match_id,
+                                  std::int64_t version, Build build);
 
   storage::Database& db_;
   const Clock& clock_;
   std::mutex cache_mutex_;
-  std::map<std::string, StandingsCache> standings_;
+  std::map<std::int64_t, MatchCache> cache_;  // by match id
 };
 
 // Codes are shown and typed in capitals; a typed code is matched the same way.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "service/collections/testing/author.hpp"
 #include "service/learning/refusal.hpp"
 #include "service/learning/testing/learner.hpp"
@@ -285,6 +287,113 @@ TEST_F(VersusMatch, EqualScoresShareARankAndALateJoinerPlaysOn) {
   EXPECT_EQ(matches.leaderboard(code)->size(), 4u);
   EXPECT_EQ(refusal_of([&] { matches.end(code); }), "MATCH_FINISHED");
   EXPECT_EQ(refusal_of([&] { matches.start(code); }), "MATCH_FINISHED");
+}
+
+// What the engine builds once and hands to every poller never trails a change: each step first
+// reads everything (so both instances hold what they built), then changes the match on the
+// other instance, and both must show the change at once.
+TEST_F(VersusMatch, WhatPollersShareFollowsEveryChangeEvenOneMadeByAnotherInstance) {
+  std::string code = create(service, 2);
+  Matches other(service.services().database, service.clock());
+  matches.join(code, ani.id, "Ani");
+  auto row_of = [&](Matches& on, std::int64_t user_id) {
+    for (const auto& row : *on.leaderboard(code)) {
+      if (row.user_id == user_id) return row;
+    }
+    ADD_FAILURE() << "no row for " << user_id;
+    return Standing{};
+  };
+  auto read_everything = [&](Matches& on) {
+    on.match(code);
+    on.leaderboard(code);
+    for (Learner* learner : {&ani, &budi}) {
+      refusal_of([&] { on.current_question(code, learner->id); });
+      refusal_of([&] { on.round_review(code, learner->id); });
+    }
+  };
+  std::int64_t question_id = 0;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::function<void(Matches&)> check;
+  };
+  const std::vector<Step> steps = {
+      {"a participant joins", [&] { other.join(code, budi.id, "Budi"); },
+       [&](Matches& on) {
+         EXPECT_EQ(on.match(code).participant_count, 2);
+         EXPECT_EQ(on.leaderboard(code)->size(), 2u);
+       }},
+      {"the host starts",
+       [&] {
+         other.start(code);
+         question_id = other.current_question(code, budi.id).id;
+       },
+       [&](Matches& on) {
+         EXPECT_EQ(on.match(code).status, "in_progress");
+         EXPECT_EQ(on.current_question(code, ani.id).id, question_id);
+       }},
+      {"a correct answer is scored",
+       [&] {
+         service.clock().advance(seconds(1));
+         other.answer(code, ani.id, answer_of(service, question_id, true));
+       },
+       [&](Matches& on) {
+         auto ani_row = row_of(on, ani.id);
+         EXPECT_GT(ani_row.total_score, 0);
+         EXPECT_EQ(ani_row.correct_count, 1);
+         EXPECT_EQ(ani_row.rank, 1);
+         EXPECT_EQ(row_of(on, budi.id).rank, 2);
+         auto seen = on.current_question(code, ani.id);
+         EXPECT_TRUE(seen.has_answered);
+         EXPECT_LT(seen.remaining_points_pool, seen.max_points_pool);
+         EXPECT_FALSE(on.current_question(code, budi.id).has_answered) << "only Ani answered";
+       }},
+      {"a wrong answer is scored",
+       [&] { other.answer(code, budi.id, answer_of(service, question_id, false)); },
+       [&](Matches& on) {
+         EXPECT_EQ(row_of(on, budi.id).wrong_count, 1);
+         EXPECT_TRUE(on.current_question(code, budi.id).has_answered);
+       }},
+      {"the question closes",
+       [&] {
+         service.clock().advance(seconds(kLimit));
+         other.advance_due();
+       },
+       [&](Matches& on) {
+         EXPECT_EQ(on.match(code).status, "round_review");
+         EXPECT_EQ(refusal_of([&] { on.current_question(code, ani.id); }), "QUESTION_NOT_OPEN")
+             << "no question is served after its stage ended";
+         EXPECT_FALSE(on.round_review(code, ani.id).explanation.empty());
+       }},
+      {"the next question opens",
+       [&] {
+         service.clock().advance(seconds(kIntermissionSec));
+         other.advance_due();
+       },
+       [&](Matches& on) {
+         EXPECT_EQ(on.match(code).current_question_index, 1);
+         auto next = on.current_question(code, ani.id);
+         EXPECT_NE(next.id, question_id);
+         EXPECT_EQ(next.order_index, 1);
+         EXPECT_FALSE(next.has_answered);
+         EXPECT_EQ(next.remaining_points_pool, next.max_points_pool);
+         // Its clock started at the review's deadline, a second before this one.
+         EXPECT_EQ(next.time_remaining_sec, kLimit - 1);
+       }},
+      {"the host ends it", [&] { other.end(code); },
+       [&](Matches& on) {
+         EXPECT_EQ(on.match(code).status, "finished");
+         EXPECT_EQ(refusal_of([&] { on.current_question(code, ani.id); }), "QUESTION_NOT_OPEN");
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    read_everything(matches);
+    read_everything(other);
+    step.change();
+    step.check(matches);
+    step.check(other);
+  }
 }
 
 TEST_F(VersusMatch, OnlyTheBankIsDrawnFromNeverALearnersCollection) {

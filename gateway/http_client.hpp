@@ -34,7 +34,7 @@ struct HttpClientSettings {
   std::chrono::milliseconds total_timeout{90000};
   // Told once per new connection, on the exchanging thread, when its answer begins: by then
   // the chain was verified against the trust store and the name against the host.
-  VerifiedCertificateSink on_verified_certificate;
+  VerifiedCertificateSink on_verified_certificate{};
 };
 
 // The final (non-1xx) answer's status line and headers: lower-case names, received order,

@@ -31,8 +31,7 @@ TEST(HttpClient, TotalTimeLimitBeforeTheHeadIsNoResponse) {
   });
   auto client = HttpClient::create({.trust_anchor_pem = testing::shared_pki().ca_pem,
                                     .connect_timeout = std::chrono::seconds(15),
-                                    .total_timeout = std::chrono::milliseconds(300),
-                                    .on_verified_certificate = {}});
+                                    .total_timeout = std::chrono::milliseconds(300)});
   ASSERT_TRUE(client);
   HttpExchange exchange;
   exchange.method = "GET";
@@ -113,6 +112,7 @@ TEST(HttpClient, TellsNothingOfACertificateItCouldNotVerify) {
   EXPECT_EQ(get(**client, server.api_base() + "/a").outcome, ExchangeOutcome::no_response);
   EXPECT_TRUE(log.told.empty());
   EXPECT_TRUE(server.received().empty());
+}
 
 // The name OpenSSL looks a CA up by in a hashed folder: its subject's hash, ".0".
 std::string hashed_name(const std::string& pem) {

@@ -98,7 +98,7 @@ describe('memorisation by keyboard only', () => {
     const { requests } = studyService({ cards, mode: 'hafalan' });
     const user = userEvent.setup();
     const first = await openStudy('subject_id=3&topic_id=5', 4);
-    expect(first).toHaveFocus();
+    await waitFor(() => expect(first).toHaveFocus());
     expect(screen.getByText('Hafalan terjadwal')).toBeInTheDocument();
     expect(screen.getByText('Soal nomor 1')).toBeInTheDocument();
     expect(screen.queryByText(/Bocoran/)).toBeNull();
@@ -119,13 +119,15 @@ describe('memorisation by keyboard only', () => {
     await user.keyboard('i');
 
     // Card 2: Enter reveals, L rates "Lupa". Focus moved to the new card.
-    expect(await cardPanel(2, 4)).toHaveFocus();
+    const card2of4 = await cardPanel(2, 4);
+    await waitFor(() => expect(card2of4).toHaveFocus());
     await user.keyboard('{Enter}');
     await screen.findByText('Penjelasan 2');
     await user.keyboard('l');
 
     // Card 3: P shows the options, B picks one (which reveals), I is sent as 1.
-    expect(await cardPanel(3, 4)).toHaveFocus();
+    const card3of4 = await cardPanel(3, 4);
+    await waitFor(() => expect(card3of4).toHaveFocus());
     await user.keyboard('p');
     expect(optionButtons().map((b) => b.textContent)).toEqual(['A. Pilihan A31', 'B. Pilihan B32', 'C. Pilihan C33', 'D. Pilihan D34', 'E. Pilihan E35']);
     await user.keyboard('b');
@@ -135,14 +137,16 @@ describe('memorisation by keyboard only', () => {
     await user.keyboard('i');
 
     // Card 4: P, then the digit 3 picks the third option; L rates.
-    expect(await cardPanel(4, 4)).toHaveFocus();
+    const card4of4 = await cardPanel(4, 4);
+    await waitFor(() => expect(card4of4).toHaveFocus());
     await user.keyboard('p');
     await user.keyboard('3');
     await screen.findByText('Penjelasan 4');
     expect(optionButtons()[2]).toHaveClass('incorrect');
     await user.keyboard('l');
 
-    expect(await screen.findByRole('heading', { name: 'Sesi selesai' })).toHaveFocus();
+    const finished = await screen.findByRole('heading', { name: 'Sesi selesai' });
+    await waitFor(() => expect(finished).toHaveFocus());
     expect(screen.getByText('Progres sesi ini sudah disimpan.')).toBeInTheDocument();
     expect(tiles()).toEqual(['1Ingat sendiri', '3Belum hafal', '25%Akurasi', '+20XP']);
 
@@ -232,7 +236,8 @@ describe('practice session', () => {
     expect(sent(requests, '/study/review')).toHaveLength(1);
 
     await user.click(screen.getByRole('button', { name: /Soal berikutnya/ }));
-    expect(await cardPanel(2, 2)).toHaveFocus();
+    const card2of2 = await cardPanel(2, 2);
+    await waitFor(() => expect(card2of2).toHaveFocus());
     await user.keyboard('a');
     expect(await screen.findByText('Jawaban benar')).toHaveClass('verdict-correct');
     expect(screen.getByRole('button', { name: /Selesaikan sesi/ })).toBeInTheDocument();
@@ -362,7 +367,7 @@ describe('in-flight marks and retries', () => {
     const alert = await screen.findByRole('alert');
     expect(alert).toHaveTextContent('Permintaan belum berhasil. Penyimpanan sedang gangguan.');
     const retry = within(alert).getByRole('button', { name: 'Coba simpan lagi' });
-    expect(retry).toHaveFocus();
+    await waitFor(() => expect(retry).toHaveFocus());
     expect(screen.getByRole('button', { name: /Lupa/ })).toBeDisabled();
     expect(screen.getByRole('button', { name: /Ingat/ })).toBeDisabled();
     fireEvent.keyDown(document.body, { key: 'i' });

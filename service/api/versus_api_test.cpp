@@ -2,11 +2,11 @@
 // a current question that never gives the answer away, and the service's own timer moving a
 // match on without anyone calling it.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <thread>
 
 #include "service/learning/testing/learner.hpp"
+#include "service/server/testing/gunzip.hpp"
 
 namespace lumra::service::versus {
 namespace {
@@ -16,6 +16,7 @@ using learning::testing::HttpResult;
 using learning::testing::integer;
 using learning::testing::Learner;
 using learning::testing::TestService;
+using server::testing::gunzip;
 
 // Whether `key` appears anywhere in the value, at any depth.
 bool holds_key(const json::value& value, std::string_view key) {
@@ -230,21 +231,6 @@ TEST_F(VersusApi, ParticipantsSeeEveryFieldAndNeverTheAnswer) {
   EXPECT_FALSE(review.data().at("explanation").as_string().empty());
   EXPECT_EQ(review.data().at("intermission_remaining_sec"), 10);
   EXPECT_EQ(ani.get(base).data().at("status"), "round_review");
-}
-
-// What a client that accepts gzip reads, once inflated.
-std::string gunzip(const std::string& bytes) {
-  z_stream stream{};
-  EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
-  std::string out(1 << 20, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  inflateEnd(&stream);
-  return out;
 }
 
 // A classroom's standings go out compressed to a client that accepts gzip, whole to one that

@@ -11,14 +11,9 @@
 #include "service/server/local_ca.hpp"
 #include "service/server/tls_context.hpp"
 #include "service/storage/migrations.hpp"
-#include "service/storage/background_lease.hpp"
 #include "service/storage/open_database.hpp"
 
 namespace lumra::service {
-
-namespace {
-constexpr auto kPurgeInterval = std::chrono::hours(1);
-}
 
 App::App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console)
     : settings_(settings), clock_(clock), log_(log), console_(console), instance_id_(crypto::hex(crypto::random_bytes(16))) {}
@@ -103,36 +98,15 @@ Result<server::tcp::endpoint> App::start() {
   server_ = std::make_unique<server::HttpServer>(*router_, *tls_, log_, std::move(options));
   auto bound = server_->listen(settings_.listen_host, settings_.listen_port);
   if (!bound) return fail(bound.error());
-  purge_timer_ = std::make_unique<boost::asio::steady_timer>(server_->io_context());
-  schedule_purge();
+  sweep_ = std::make_unique<HourlySweep>(*database_, *services_, clock_, instance_id_,
+                                         [this](const std::string& what) { log_.note(what); });
+  sweep_->start();
   start_drafting();
   versus_clock_ = std::make_unique<versus::MatchClock>(
       services_->versus, [this](const std::string& what) { log_.note(what); });
   versus_clock_->start();
   server_->run();
   return *bound;
-}
-
-// Every instance wakes hourly; the one that gets the lease sweeps for all.
-void App::schedule_purge() {
-  try {
-    storage::BackgroundLease lease(*database_, "hourly-sweep", instance_id_);
-    if (lease.claim(clock_.unix_now(), kPurgeInterval - std::chrono::minutes(5))) {
-      if (int erased = services_->deletion.purge_due(); erased > 0) {
-        log_.note("akun dihapus setelah masa tunggu: " + std::to_string(erased));
-      }
-      services_->sessions.prune_expired();
-      services_->sign_in_throttle.prune();
-      services_->registrations_per_address.prune();
-      services_->learning.sessions.prune_abandoned(clock_.unix_now());
-    }
-  } catch (const std::exception& error) {
-    log_.note(std::string("galat saat pembersihan berkala: ") + error.what());
-  }
-  purge_timer_->expires_after(kPurgeInterval);
-  purge_timer_->async_wait([this](const boost::system::error_code& ec) {
-    if (!ec && !stopping_) schedule_purge();
-  });
 }
 
 // The drafting workers run beside the network threads, on threads of their own.
@@ -156,9 +130,7 @@ void App::start_drafting() {
 void App::stop() {
   if (drafting_workers_) drafting_workers_->stop();
   if (!server_ || stopping_.exchange(true)) return;
-  if (purge_timer_) {
-    boost::asio::post(server_->io_context(), [timer = purge_timer_.get()] { timer->cancel(); });
-  }
+  if (sweep_) sweep_->stop();
   if (versus_clock_) versus_clock_->stop();
   server_->shutdown();
 }

@@ -2,8 +2,6 @@
 // network server. main() drives it; tests run it in-process with a clock of their own.
 #pragma once
 
-#include <boost/asio/steady_timer.hpp>
-
 #include <atomic>
 #include <memory>
 #include <ostream>
@@ -13,6 +11,7 @@
 #include "service/clock.hpp"
 #include "service/drafting/drafter.hpp"
 #include "service/drafting/worker_pool.hpp"
+#include "service/hourly_sweep.hpp"
 #include "service/server/access_log.hpp"
 #include "service/server/http_server.hpp"
 #include "service/server/router.hpp"
@@ -40,7 +39,6 @@ class App {
 
  private:
   App(const Settings& settings, const Clock& clock, std::ostream& log, std::ostream& console);
-  void schedule_purge();
   void start_drafting();
 
   Settings settings_;
@@ -52,7 +50,7 @@ class App {
   std::unique_ptr<server::Router> router_;
   std::shared_ptr<boost::asio::ssl::context> tls_;
   std::unique_ptr<server::HttpServer> server_;
-  std::unique_ptr<boost::asio::steady_timer> purge_timer_;
+  std::unique_ptr<HourlySweep> sweep_;
   std::unique_ptr<drafting::Drafter> drafter_;
   std::unique_ptr<drafting::WorkerPool> drafting_workers_;
   std::unique_ptr<versus::MatchClock> versus_clock_;  // moves live matches on

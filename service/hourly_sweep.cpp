@@ -1,0 +1,56 @@
+#include "service/hourly_sweep.hpp"
+
+#include <chrono>
+
+#include "service/storage/background_lease.hpp"
+
+namespace lumra::service {
+
+namespace {
+constexpr auto kInterval = std::chrono::hours(1);
+// Short of the interval, so the next hour's wake-up finds the lease free again.
+constexpr auto kLease = kInterval - std::chrono::minutes(5);
+}  // namespace
+
+void HourlySweep::start() {
+  std::lock_guard lock(mutex_);
+  if (thread_.joinable()) return;
+  stopping_ = false;
+  thread_ = std::thread([this] { run(); });
+}
+
+void HourlySweep::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void HourlySweep::run() {
+  for (;;) {
+    sweep();
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_for(lock, kInterval, [this] { return stopping_; })) return;
+  }
+}
+
+void HourlySweep::sweep() {
+  try {
+    storage::BackgroundLease lease(database_, "hourly-sweep", instance_id_);
+    if (!lease.claim(clock_.unix_now(), kLease)) return;
+    if (int erased = services_.deletion.purge_due(); erased > 0) {
+      report_("akun dihapus setelah masa tunggu: " + std::to_string(erased));
+    }
+    services_.sessions.prune_expired();
+    services_.sign_in_throttle.prune();
+    services_.registrations_per_address.prune();
+    services_.learning.sessions.prune_abandoned(clock_.unix_now());
+  } catch (const std::exception& error) {
+    // Storage out of reach (locked, full): the next hour tries again.
+    report_(std::string("galat saat pembersihan berkala: ") + error.what());
+  }
+}
+
+}  // namespace lumra::service

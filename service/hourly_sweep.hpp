@@ -1,0 +1,48 @@
+// The hourly clean-up of what has run out: accounts past their deletion wait, expired sessions,
+// idle sign-in and registration counts, abandoned study sessions. It runs on a thread of its own
+// so its batched deletes never hold up a network thread. Every instance wakes hourly; the one
+// that gets the lease sweeps for all.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "service/api/services.hpp"
+#include "service/clock.hpp"
+#include "service/storage/database.hpp"
+
+namespace lumra::service {
+
+class HourlySweep {
+ public:
+  HourlySweep(storage::Database& database, api::Services& services, const Clock& clock,
+              std::string instance_id, std::function<void(const std::string&)> report)
+      : database_(database),
+        services_(services),
+        clock_(clock),
+        instance_id_(std::move(instance_id)),
+        report_(std::move(report)) {}
+  ~HourlySweep() { stop(); }
+
+  void start();  // sweeps at once, then every hour
+  void stop();   // wakes the waiting thread; a sweep under way finishes first
+
+ private:
+  void run();
+  void sweep();
+
+  storage::Database& database_;
+  api::Services& services_;
+  const Clock& clock_;
+  std::string instance_id_;
+  std::function<void(const std::string&)> report_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace lumra::service

@@ -7,26 +7,45 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, test } from "node:test";
 
-import { artifactsDir, privateEnv, startWindowManager, stopWindowManager } from "./support/desktop.mjs";
 import { installFakeBrowser, startFakeGoogle } from "./support/fakeGoogle.mjs";
-import { LearnerWindow } from "./support/learnerWindow.mjs";
-import { serviceTls, startLiveService } from "./support/liveService.mjs";
+import { startLiveService } from "./support/liveService.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
 const binary = process.env.LUMRA_GOOGLE_DESKTOP_BIN;
 const clientId = process.env.LUMRA_TEST_GOOGLE_CLIENT_ID;
-const shots = process.env.LUMRA_SHOT_DIR ?? path.join(artifactsDir, "google");
 const ACCOUNT = { sub: "google-e2e-1", email: "ani.google@lumra.test", name: "Ani Wijaya" };
 
 let root;
-let home;
 let google;
-let service;
-let learner;
 let modeFile;
 let logFile;
-const counter = { n: 0 };
+let learner;
+
+const suite = useWindowSuite({
+  shots: "google",
+  binary,
+  // Google's stand-in first: the service starts pointed at it.
+  async service(dataDir) {
+    assert.ok(binary, "LUMRA_GOOGLE_DESKTOP_BIN names a desktop build with a Google client id");
+    assert.ok(clientId, "LUMRA_TEST_GOOGLE_CLIENT_ID is the client id that build carries");
+    root = fs.mkdtempSync(path.join(os.tmpdir(), "lumra-google-e2e-"));
+    google = await startFakeGoogle({ dir: root, clientId, account: ACCOUNT });
+    modeFile = path.join(root, "browser-mode");
+    logFile = path.join(root, "browser-log.jsonl");
+    return startLiveService(dataDir, { args: google.serviceArgs });
+  },
+  prepare: ({ home }) => installFakeBrowser(home, { grantsDir: google.grantsDir, modeFile, logFile }),
+  ready: (started) => {
+    learner = started.learner;
+  },
+});
+
+after(async () => {
+  await google?.close();
+  if (root) fs.rmSync(root, { recursive: true, force: true });
+});
 
 // What the browser saw and was answered, one line per visit; a line still being written
 // (no line end yet) is left for the next look.
@@ -36,7 +55,7 @@ function browserVisits() {
 }
 
 async function openWindow() {
-  learner = await LearnerWindow.open(home, shots, counter, binary);
+  learner = await suite.openWindow();
   return learner;
 }
 
@@ -55,31 +74,6 @@ async function signInWithGoogle(mode) {
   }
   return browserVisits().at(-1);
 }
-
-before(async () => {
-  assert.ok(binary, "LUMRA_GOOGLE_DESKTOP_BIN names a desktop build with a Google client id");
-  assert.ok(clientId, "LUMRA_TEST_GOOGLE_CLIENT_ID is the client id that build carries");
-  fs.rmSync(shots, { recursive: true, force: true });
-  startWindowManager();
-  root = fs.mkdtempSync(path.join(os.tmpdir(), "lumra-google-e2e-"));
-  google = await startFakeGoogle({ dir: root, clientId, account: ACCOUNT });
-  const serviceData = path.join(root, "service");
-  service = await startLiveService(serviceData, { args: google.serviceArgs });
-  home = privateEnv({ LUMRA_TEST_CA_FILE: serviceTls(serviceData).caFile, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" });
-  modeFile = path.join(root, "browser-mode");
-  logFile = path.join(root, "browser-log.jsonl");
-  installFakeBrowser(home, { grantsDir: google.grantsDir, modeFile, logFile });
-  await openWindow();
-});
-
-after(async () => {
-  await learner?.abandon();
-  await service?.stop();
-  await google?.close();
-  stopWindowManager();
-  if (root) fs.rmSync(root, { recursive: true, force: true });
-  if (home) fs.rmSync(home.root, { recursive: true, force: true });
-});
 
 test("declining in the browser ends the attempt with the sign-in screen's message, still signed out", async () => {
   const visit = await signInWithGoogle("cancel");

@@ -6,34 +6,29 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { artifactsDir, privateEnv, startWindowManager, stopWindowManager } from "./support/desktop.mjs";
 import { accuracyOf, memorise, summaryTiles } from "./support/keyboardStudy.mjs";
-import { KEY, LearnerWindow } from "./support/learnerWindow.mjs";
-import { serviceTls, startLiveService } from "./support/liveService.mjs";
+import { KEY } from "./support/learnerWindow.mjs";
 import { pictureSize } from "./support/pictures.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 import { callService, createAdministrator } from "../screens/support/serviceCalls.mjs";
 
-const shots = process.env.LUMRA_SHOT_DIR ?? path.join(artifactsDir, "journey");
 const LEARNER = { name: "Sari Wulandari", email: "sari@lumra.test", password: "rahasia-sari-2026" };
 const ADMIN = { email: "admin@lumra.test", password: "admin-rahasia-2026" };
 const RIVAL = { name: "Bayu Pratama", email: "bayu@lumra.test", password: "rahasia-bayu-2026" };
 
-let home;
-let serviceData;
-let service;
+// The window first opens in the first step, and again after every restart.
+const suite = useWindowSuite({ shots: "journey", open: false });
 let learner;
-const counter = { n: 0 };
 
 function sql(query) {
-  return execFileSync("sqlite3", ["-readonly", path.join(serviceData, "lumra.db"), query], { encoding: "utf8" }).trim();
+  return execFileSync("sqlite3", ["-readonly", path.join(suite.serviceData, "lumra.db"), query], { encoding: "utf8" }).trim();
 }
 
 // Calls straight to the service, as a host's tool or another participant's client makes them.
-const live = () => ({ dataDir: serviceData, service });
+const live = () => ({ dataDir: suite.serviceData, service: suite.service });
 const call = (path, options) => callService(live(), path, options);
 
 async function tokenOf({ email, password }) {
@@ -43,27 +38,9 @@ async function tokenOf({ email, password }) {
 }
 
 async function openWindow() {
-  learner = await LearnerWindow.open(home, shots, counter);
+  learner = await suite.openWindow();
   return learner;
 }
-
-before(async () => {
-  fs.rmSync(shots, { recursive: true, force: true });
-  startWindowManager();
-  serviceData = fs.mkdtempSync(path.join(os.tmpdir(), "lumra-journey-service-"));
-  service = await startLiveService(serviceData);
-  // The desktop trusts the CA the service made for itself, and no keyring: the session key
-  // lives beside the session in the data folder.
-  home = privateEnv({ LUMRA_TEST_CA_FILE: serviceTls(serviceData).caFile, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" });
-});
-
-after(async () => {
-  await learner?.abandon();
-  await service?.stop();
-  stopWindowManager();
-  fs.rmSync(serviceData, { recursive: true, force: true });
-  fs.rmSync(home.root, { recursive: true, force: true });
-});
 
 test("a learner's way through the product in the real window against the real service", async (t) => {
   await t.test("the first start shows the welcome page to a visitor", async () => {
@@ -90,7 +67,7 @@ test("a learner's way through the product in the real window against the real se
 
   await t.test("after closing and starting again the learner is still signed in", async () => {
     await learner.quit();
-    const sessionFile = path.join(home.dataDir, "session.dpapi");
+    const sessionFile = path.join(suite.home.dataDir, "session.dpapi");
     const sealed = fs.readFileSync(sessionFile);
     assert.ok(sealed.length > 0);
     assert.ok(!sealed.includes("lumra_refresh"), "the session on disk is sealed, not the jar's JSON in the clear");

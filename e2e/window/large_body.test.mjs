@@ -5,37 +5,24 @@
 // the page's timers run in another process and would not see the main loop stall.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { childrenOf, commandOf, desktopBinary, isAlive, privateEnv } from "./support/desktop.mjs";
-import { startTlsService } from "./support/tls_service.mjs";
-import { WebDriver, waitInPage } from "./support/webdriver.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
 const BODY_BYTES = 12 * 1024 * 1024;
 const MAX_MAIN_LOOP_GAP_MS = 100;
 
-let home;
 let service;
 let driver;
-let appPid;
-
-before(async () => {
-  assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
-  home = privateEnv();
-  service = await startTlsService(home.root);
-  home.env.LUMRA_TEST_API_BASE = service.apiBase;
-  home.env.LUMRA_TEST_CA_FILE = service.caFile;
-  driver = await WebDriver.start(home.env);
-  await driver.newSession(desktopBinary);
-  await driver.setTimeouts(180000);
-  appPid = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
-  await waitInPage(driver, "return document.readyState === 'complete'");
-});
-
-after(async () => {
-  await driver?.stop();
-  if (appPid && isAlive(appPid)) process.kill(appPid, "SIGTERM");
-  await service?.close();
+useWindowSuite({
+  service: "stand-in",
+  windowManager: false,
+  async ready(suite) {
+    ({ service } = suite);
+    ({ driver } = suite.learner);
+    // Twelve million numbers take a while to build in the page and to send.
+    await driver.setTimeouts(180000);
+  },
 });
 
 // The same bytes the page sends, for comparing digests.

@@ -68,8 +68,13 @@ test("an unusable data folder ends start-up with status 101 and the setup text",
 });
 
 test("a failing random generator ends start-up with status 101 and the fatal text", async () => {
+  // A preload that is not there only draws a warning: the program would start as usual and
+  // this test wait for an exit that never comes.
+  const failingRandom = process.env.LUMRA_FAILING_RANDOM_LIB;
+  assert.ok(failingRandom && fs.existsSync(failingRandom),
+    `the failing random generator (${failingRandom ?? "LUMRA_FAILING_RANDOM_LIB unset"}) is not built: build the lumra_failing_random target`);
   const home = privateEnv();
-  const run = launch({ ...home.env, LD_PRELOAD: process.env.LUMRA_FAILING_RANDOM_LIB });
+  const run = launch({ ...home.env, LD_PRELOAD: failingRandom });
   const { code, signal, stderr } = await run.exited;
   assert.equal(signal, null);
   assert.equal(code, 101);

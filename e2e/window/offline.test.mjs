@@ -5,35 +5,49 @@
 // and before its receipt comes back, the worst moment to lose the service.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, test } from "node:test";
 
 import { startService } from "../service/processes.mjs";
-import { artifactsDir, privateEnv, startWindowManager, stopWindowManager } from "./support/desktop.mjs";
 import { cardLabel, memorise, revealByKeyboard, summaryTiles } from "./support/keyboardStudy.mjs";
-import { KEY, LearnerWindow } from "./support/learnerWindow.mjs";
+import { KEY } from "./support/learnerWindow.mjs";
 import { SERVICE_PORT, serviceTls, waitForFreePort } from "./support/liveService.mjs";
 import { ServiceProxy } from "./support/serviceProxy.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
-const shots = process.env.LUMRA_SHOT_DIR ?? path.join(artifactsDir, "offline");
 const NO_CONNECTION = "Tidak dapat terhubung ke Lumra. Periksa koneksi lalu coba lagi.";
 const REVIEW = "/api/v1/study/review";
 
-let home;
-let serviceData;
-let service;
 let proxy;
 let learner;
+const suite = useWindowSuite({
+  shots: "offline",
+  // The service listens elsewhere; the window reaches it through the proxy on the service's port.
+  service: (dataDir) => startService(dataDir),
+  async prepare({ service, serviceData }) {
+    await waitForFreePort(SERVICE_PORT);
+    proxy = new ServiceProxy({ tlsDir: serviceTls(serviceData).tlsDir, target: service.apiBase, port: SERVICE_PORT });
+    await proxy.up();
+  },
+  async ready(started) {
+    learner = started.learner;
+    await learner.find("h1", "Selamat datang di Lumra");
+    await learner.click(".dashboard-side a", "Buat akun");
+    await learner.fill("Nama lengkap", "Dewi Lestari");
+    await learner.fill("Email", "dewi@lumra.test");
+    await learner.fill("Kata sandi", "rahasia-dewi-2026");
+    await learner.click("button", "Daftar sekarang");
+    await learner.find("h1", "Selamat datang, Dewi");
+  },
+});
 
 function sql(query) {
-  return execFileSync("sqlite3", ["-readonly", path.join(serviceData, "lumra.db"), query], { encoding: "utf8" }).trim();
+  return execFileSync("sqlite3", ["-readonly", path.join(suite.serviceData, "lumra.db"), query], { encoding: "utf8" }).trim();
 }
 
 async function serviceBack() {
-  service = await startService(serviceData);
-  proxy.retarget(service.apiBase);
+  suite.service = await startService(suite.serviceData);
+  proxy.retarget(suite.service.apiBase);
   await waitForFreePort(SERVICE_PORT, 10000);
   await proxy.up();
 }
@@ -42,33 +56,7 @@ async function saveErrorShown() {
   await learner.find(".review-save-error, .alert-danger", new RegExp(`^Permintaan belum berhasil\\. ${NO_CONNECTION.replace(/\./g, "\\.")}`));
 }
 
-before(async () => {
-  fs.rmSync(shots, { recursive: true, force: true });
-  startWindowManager();
-  serviceData = fs.mkdtempSync(path.join(os.tmpdir(), "lumra-offline-service-"));
-  service = await startService(serviceData);
-  await waitForFreePort(SERVICE_PORT);
-  proxy = new ServiceProxy({ tlsDir: serviceTls(serviceData).tlsDir, target: service.apiBase, port: SERVICE_PORT });
-  await proxy.up();
-  home = privateEnv({ LUMRA_TEST_CA_FILE: serviceTls(serviceData).caFile, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" });
-  learner = await LearnerWindow.open(home, shots);
-  await learner.find("h1", "Selamat datang di Lumra");
-  await learner.click(".dashboard-side a", "Buat akun");
-  await learner.fill("Nama lengkap", "Dewi Lestari");
-  await learner.fill("Email", "dewi@lumra.test");
-  await learner.fill("Kata sandi", "rahasia-dewi-2026");
-  await learner.click("button", "Daftar sekarang");
-  await learner.find("h1", "Selamat datang, Dewi");
-});
-
-after(async () => {
-  await learner?.abandon();
-  await proxy?.down();
-  await service?.stop();
-  stopWindowManager();
-  fs.rmSync(serviceData, { recursive: true, force: true });
-  if (home) fs.rmSync(home.root, { recursive: true, force: true });
-});
+after(() => proxy?.down());
 
 test("a session outlives the service stopping twice, and the pending answer is counted once", async (t) => {
   await learner.driver.execute("location.hash = '#/katalog'");
@@ -93,7 +81,7 @@ test("a session outlives the service stopping twice, and the pending answer is c
     const cut = proxy.cutAfter(REVIEW);
     await learner.press("i");
     firstSend = JSON.parse(await cut);
-    await service.stop();
+    await suite.service.stop();
     await saveErrorShown();
     await learner.find("button", "Coba simpan lagi");
     assert.equal(await cardLabel(learner), "Kartu 3 / 20", "the card stays on screen");
@@ -132,7 +120,7 @@ test("a session outlives the service stopping twice, and the pending answer is c
 
   await t.test("the service stopped before an answer is shown: the reveal is offered again", async () => {
     await proxy.down();
-    await service.stop();
+    await suite.service.stop();
     await learner.press(KEY.enter);
     await learner.find(".alert-danger", new RegExp(NO_CONNECTION.replace(/\./g, "\\.")));
     await learner.find("button", "Coba buka lagi");

@@ -4,38 +4,25 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import {
-  childrenOf, commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, startWindowManager,
-  stopWindowManager, waitFor, windowState, xdotool,
-} from "./support/desktop.mjs";
-import { WebDriver, waitInPage } from "./support/webdriver.mjs";
+import { launch, lumraWindow, waitFor, windowState, xdotool } from "./support/desktop.mjs";
+import { waitInPage } from "./support/webdriver.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
 let home;
 let driver;
 let appPid;
 let windowId;
 let hasWindowManager;
-
-before(async () => {
-  assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
+useWindowSuite({
+  service: null,
   // An Indonesian desktop with the dark variant of its theme forced, as a learner may set it.
-  home = privateEnv({ LANG: "id_ID.UTF-8", LC_ALL: "", LC_MESSAGES: "", GTK_THEME: "Adwaita:dark" });
-  hasWindowManager = startWindowManager();
-  driver = await WebDriver.start(home.env);
-  await driver.newSession(desktopBinary);
-  await driver.setTimeouts(30000);
-  appPid = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
-  assert.ok(appPid, "WebKitWebDriver started lumra-desktop");
-  windowId = await waitFor(() => lumraWindow(appPid), { what: "the Lumra window" });
-  await waitInPage(driver, "return document.readyState === 'complete'");
-});
-
-after(async () => {
-  await driver?.stop();
-  if (appPid && isAlive(appPid)) process.kill(appPid, "SIGTERM");
-  stopWindowManager();
+  env: { LANG: "id_ID.UTF-8", LC_ALL: "", LC_MESSAGES: "", GTK_THEME: "Adwaita:dark" },
+  ready(suite) {
+    ({ home, hasWindowManager } = suite);
+    ({ driver, pid: appPid, windowId } = suite.learner);
+  },
 });
 
 // Runs each [command, args] through the page's bridge; resolves to {ok} or {err} per call.

@@ -5,21 +5,16 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import https from "node:https";
-import os from "node:os";
-import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, test } from "node:test";
 
-import { artifactsDir, privateEnv, startWindowManager, stopWindowManager } from "./support/desktop.mjs";
-import { LearnerWindow } from "./support/learnerWindow.mjs";
-import { SERVICE_PORT, serviceTls, startLiveService, waitForFreePort } from "./support/liveService.mjs";
+import { SERVICE_PORT, serviceTls, waitForFreePort } from "./support/liveService.mjs";
 import { ImpostorServer, freshPictureSize } from "./support/pictures.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
-const shots = process.env.LUMRA_SHOT_DIR ?? path.join(artifactsDir, "pictures");
 const PICTURE = `https://localhost:${SERVICE_PORT}/media/spasial-baru-20260908/baru_q0008.png`;
 
-let home;
-let serviceData;
-let service;
+// The window opens once the service is known to have the picture.
+const suite = useWindowSuite({ shots: "pictures", open: false });
 let impostor;
 let learner;
 
@@ -35,30 +30,15 @@ function fetchWithCa(url, caFile) {
   });
 }
 
-before(async () => {
-  fs.rmSync(shots, { recursive: true, force: true });
-  startWindowManager();
-  serviceData = fs.mkdtempSync(path.join(os.tmpdir(), "lumra-pictures-service-"));
-  service = await startLiveService(serviceData);
-  home = privateEnv({ LUMRA_TEST_CA_FILE: serviceTls(serviceData).caFile, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" });
-});
-
-after(async () => {
-  await learner?.abandon();
-  await impostor?.down();
-  await service?.stop();
-  stopWindowManager();
-  fs.rmSync(serviceData, { recursive: true, force: true });
-  if (home) fs.rmSync(home.root, { recursive: true, force: true });
-});
+after(() => impostor?.down());
 
 test("the window shows the service's pictures, and only from the certificate it verified", async (t) => {
   let png;
   await t.test("a picture at the service's address loads", async () => {
-    const direct = await fetchWithCa(PICTURE, serviceTls(serviceData).caFile);
+    const direct = await fetchWithCa(PICTURE, serviceTls(suite.serviceData).caFile);
     assert.equal(direct.status, 200, "the service has the picture");
     png = direct.body;
-    learner = await LearnerWindow.open(home, shots);
+    learner = await suite.openWindow();
     // The welcome page is up once the start-up session check has been answered by the service.
     await learner.find("h1", "Selamat datang di Lumra");
     assert.deepEqual(await freshPictureSize(learner, PICTURE), [1440, 1050]);
@@ -79,8 +59,7 @@ test("the window shows the service's pictures, and only from the certificate it 
   });
 
   await t.test("the same address answered with a certificate the pinned CA did not sign shows nothing", async () => {
-    await service.stop();
-    service = undefined;
+    await suite.service.stop();
     await waitForFreePort(SERVICE_PORT, 10000);
     impostor = new ImpostorServer({ port: SERVICE_PORT, png });
     await impostor.up();

@@ -5,26 +5,17 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import {
-  childrenOf, commandOf, desktopBinary, isAlive, launch, lumraWindow, privateEnv, screenshot,
-  startWindowManager, stopWindowManager, waitFor, windowState, xdotool,
-} from "./support/desktop.mjs";
-import { startTlsService } from "./support/tls_service.mjs";
-import { WebDriver, waitInPage } from "./support/webdriver.mjs";
+import { launch, screenshot, waitFor, windowState, xdotool } from "./support/desktop.mjs";
+import { waitInPage } from "./support/webdriver.mjs";
+import { useWindowSuite } from "./support/windowSuite.mjs";
 
-let home;
-let service;
-let driver;
-let appPid;
-let windowId;
-let hasWindowManager;
 let openedLog;
 
 // Makes a recording script the desktop's default handler for https and mailto links, so that
 // what the URL opener hands to the system can be read back.
-function installRecordingBrowser() {
+function installRecordingBrowser(home) {
   openedLog = path.join(home.root, "opened.txt");
   const recorder = path.join(home.root, "record-url");
   fs.writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`, { mode: 0o755 });
@@ -43,28 +34,19 @@ function openedUrls() {
   return fs.existsSync(openedLog) ? fs.readFileSync(openedLog, "utf8").split("\n").filter(Boolean) : [];
 }
 
-before(async () => {
-  assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names the automation-enabled lumra-desktop");
-  home = privateEnv();
-  service = await startTlsService(home.root);
-  hasWindowManager = startWindowManager();
-  installRecordingBrowser();
-  home.env.LUMRA_TEST_API_BASE = service.apiBase;
-  home.env.LUMRA_TEST_CA_FILE = service.caFile;
-  driver = await WebDriver.start(home.env);
-  await driver.newSession(desktopBinary);
-  await driver.setTimeouts(30000);
-  appPid = childrenOf(driver.proc.pid).find((pid) => commandOf(pid) === desktopBinary);
-  assert.ok(appPid, "WebKitWebDriver started lumra-desktop");
-  windowId = await waitFor(() => lumraWindow(appPid), { what: "the Lumra window" });
-  await waitInPage(driver, "return document.readyState === 'complete'");
-});
-
-after(async () => {
-  await driver?.stop();
-  if (appPid && isAlive(appPid)) process.kill(appPid, "SIGTERM");
-  await service?.close();
-  stopWindowManager();
+let home;
+let service;
+let driver;
+let appPid;
+let windowId;
+let hasWindowManager;
+useWindowSuite({
+  service: "stand-in",
+  prepare: (suite) => installRecordingBrowser(suite.home),
+  ready(suite) {
+    ({ home, service, hasWindowManager } = suite);
+    ({ driver, pid: appPid, windowId } = suite.learner);
+  },
 });
 
 const invokeScript = `

@@ -1,5 +1,4 @@
 // Taking part in a versus match: join, follow its stages, answer.
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -7,6 +6,7 @@
 #include "service/api/routes.hpp"
 #include "service/refusal.hpp"
 #include "service/server/compression.hpp"
+#include "service/versus/recently_used.hpp"
 
 namespace lumra::service::api {
 
@@ -36,19 +36,20 @@ json::object match_json(const versus::MatchView& match) {
 }
 
 json::object question_json(const versus::CurrentQuestion& question) {
+  const auto& shown = *question.shown;
   json::array options;
-  for (const auto& option : question.options) {
+  for (const auto& option : shown.options) {
     options.push_back(
         json::object{{"id", option.id}, {"label", option.label}, {"body", option.body}});
   }
   json::value selected = nullptr;
   if (question.user_selected_option_id) selected = *question.user_selected_option_id;
-  return {{"id", question.id},
-          {"order_index", question.order_index},
-          {"difficulty", question.difficulty},
-          {"max_points_pool", question.max_points_pool},
+  return {{"id", shown.id},
+          {"order_index", shown.order_index},
+          {"difficulty", shown.difficulty},
+          {"max_points_pool", shown.max_points_pool},
           {"remaining_points_pool", question.remaining_points_pool},
-          {"stem", question.stem},
+          {"stem", shown.stem},
           {"options", std::move(options)},
           {"time_remaining_sec", question.time_remaining_sec},
           {"has_answered", question.has_answered},
@@ -82,22 +83,22 @@ class StandingsAnswers {
       const std::string& code, std::shared_ptr<const std::vector<versus::Standing>> rows) {
     {
       std::lock_guard lock(mutex_);
-      auto found = bodies_.find(code);
-      if (found != bodies_.end() && found->second.first == rows) return found->second.second;
+      auto* found = bodies_.find(code);
+      if (found && found->first == rows) return found->second;
     }
     auto body =
         server::SharedBody::make("application/json; charset=utf-8", leaderboard_envelope(*rows));
     std::lock_guard lock(mutex_);
-    if (bodies_.size() > 256) bodies_.clear();
     bodies_[code] = {std::move(rows), body};
     return body;
   }
 
  private:
   std::mutex mutex_;
-  std::map<std::string, std::pair<std::shared_ptr<const std::vector<versus::Standing>>,
-                                  std::shared_ptr<const server::SharedBody>>>
-      bodies_;
+  // By match code, as many as the engine keeps built standings for.
+  versus::RecentlyUsed<std::string, std::pair<std::shared_ptr<const std::vector<versus::Standing>>,
+                                              std::shared_ptr<const server::SharedBody>>>
+      bodies_{256};
 };
 
 }  // namespace

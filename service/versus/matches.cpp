@@ -27,17 +27,16 @@ struct MatchRow {
   std::int64_t total_questions = 0;
   std::int64_t time_limit_sec = 0;
   std::optional<std::int64_t> stage_ends_ms;
-  std::int64_t version = 0;
   bool participant = false;  // the asking user has joined (when a user was given)
 };
 
 constexpr const char* kMatchColumns =
     "m.id, m.status, m.current_question_index, m.total_questions, m.question_time_limit_sec, "
-    "m.stage_ends_ms, m.version";
+    "m.stage_ends_ms";
 
 MatchRow match_row(const storage::Row& row) {
-  return {row.integer(0),          row.text(1),   row.integer(2), row.integer(3), row.integer(4),
-          row.optional_integer(5), row.integer(6)};
+  return {row.integer(0), row.text(1),    row.integer(2),
+          row.integer(3), row.integer(4), row.optional_integer(5)};
 }
 
 MatchRow find_match(storage::Database& db, const std::string& code) {
@@ -56,7 +55,7 @@ MatchRow find_match_for(storage::Database& db, const std::string& code, std::int
                    {user_id, code});
   if (!row) throw match_not_found();
   MatchRow match = match_row(*row);
-  match.participant = row->integer(7) > 0;
+  match.participant = row->integer(6) > 0;
   return match;
 }
 
@@ -65,7 +64,7 @@ Refusal question_not_open() {
 }
 Refusal review_not_open() { return {409, "REVIEW_NOT_OPEN", "Pembahasan soal belum tersedia."}; }
 
-// The one row every poll reads: which match, and which version of it is current.
+// What the match and standings polls read first: which match, and which version of it is current.
 struct MatchVersion {
   std::int64_t id = 0;
   std::int64_t version = 0;
@@ -249,30 +248,21 @@ void Matches::join(const std::string& code, std::int64_t user_id, const std::str
   });
 }
 
-// The question in play as every participant sees it, and when it closes.
-struct Matches::QuestionInPlay {
-  CurrentQuestion question;
-  std::optional<std::int64_t> closes_at_ms;
-};
-
 template <typename T, typename Build>
-std::shared_ptr<const T> Matches::cached(Versioned<T> MatchCache::*slot, std::int64_t match_id,
-                                         std::int64_t version, Build build) {
+std::shared_ptr<const T> Matches::cached(Built<T> MatchCache::*slot, std::int64_t match_id,
+                                         std::int64_t key, Build build) {
   {
     std::lock_guard lock(cache_mutex_);
-    auto found = cache_.find(match_id);
-    if (found != cache_.end()) {
-      const auto& held = found->second.*slot;
-      if (held.version == version && held.value) return held.value;
+    if (MatchCache* found = cache_.find(match_id)) {
+      const auto& held = found->*slot;
+      if (held.key == key && held.value) return held.value;
     }
   }
-  // Built from rows read after the version was: at least as new as that version, never older.
+  // Built from rows read after the key was: at least as new as that key, never older.
   auto value = std::make_shared<const T>(build());
   std::lock_guard lock(cache_mutex_);
-  // Matches come and go; the few in play at once are all that is worth keeping.
-  if (cache_.size() > 256 && !cache_.contains(match_id)) cache_.clear();
   auto& held = cache_[match_id].*slot;
-  if (version >= held.version) held = {version, value};
+  if (key >= held.key) held = {key, value};
   return value;
 }
 
@@ -296,45 +286,42 @@ MatchView Matches::match(const std::string& code) {
 }
 
 CurrentQuestion Matches::current_question(const std::string& code, std::int64_t user_id) {
-  // The match, whether this user takes part, and what they chose for the question in play, in
-  // one read; the question itself is shared.
+  // The match, whether this user takes part, what is left of the question's pool, when it
+  // closes and what this user chose, in one read; what every participant sees of the question
+  // is built once for it and shared.
   auto row = db_.query_one(
-      "SELECT m.id, m.status, m.current_question_index, m.version, "
+      "SELECT m.id, m.status, m.current_question_index, "
       "(SELECT COUNT(*) FROM versus_participants p WHERE p.match_id = m.id AND p.user_id = ?), "
-      "(SELECT a.option_id FROM versus_questions q JOIN versus_answers a ON a.question_id = q.id "
-      "WHERE q.match_id = m.id AND q.order_index = m.current_question_index AND a.user_id = ?) "
-      "FROM versus_matches m WHERE m.code = ?",
+      "q.remaining_points_pool, q.closes_at_ms, "
+      "(SELECT a.option_id FROM versus_answers a WHERE a.question_id = q.id AND a.user_id = ?) "
+      "FROM versus_matches m LEFT JOIN versus_questions q ON q.match_id = m.id AND "
+      "q.order_index = m.current_question_index WHERE m.code = ?",
       {user_id, user_id, code});
   if (!row) throw match_not_found();
-  if (row->integer(4) == 0) throw not_a_participant();
-  if (row->text(1) != "in_progress") throw question_not_open();
+  if (row->integer(3) == 0) throw not_a_participant();
+  if (row->text(1) != "in_progress" || row->is_null(4)) throw question_not_open();
   const std::int64_t match_id = row->integer(0), index = row->integer(2);
-  auto in_play = cached(&MatchCache::question, match_id, row->integer(3), [&] {
+  CurrentQuestion question;
+  // A question's index names it for the whole match: what is shown of it never changes.
+  question.shown = cached(&MatchCache::question, match_id, index, [&] {
     auto found = db_.query_one(
-        "SELECT q.id, q.order_index, q.difficulty, q.max_points_pool, q.remaining_points_pool, "
-        "c.stem, q.closes_at_ms, q.card_id FROM versus_questions q JOIN cards c ON c.id = "
-        "q.card_id WHERE q.match_id = ? AND q.order_index = ?",
+        "SELECT q.id, q.order_index, q.difficulty, q.max_points_pool, c.stem, q.card_id FROM "
+        "versus_questions q JOIN cards c ON c.id = q.card_id WHERE q.match_id = ? AND "
+        "q.order_index = ?",
         {match_id, index});
     if (!found) throw question_not_open();
-    QuestionInPlay built;
-    auto& question = built.question;
-    question.id = found->integer(0);
-    question.order_index = found->integer(1);
-    question.difficulty = found->integer(2);
-    question.max_points_pool = found->integer(3);
-    question.remaining_points_pool = found->integer(4);
-    question.stem = found->text(5);
-    built.closes_at_ms = found->optional_integer(6);
+    QuestionShown shown{found->integer(0), found->integer(1), found->integer(2),
+                        found->integer(3), found->text(4),    {}};
     for (const auto& option :
          db_.query("SELECT id, label, body FROM card_options WHERE card_id = ? ORDER BY ord",
-                   {found->integer(7)})) {
-      question.options.push_back({option.integer(0), option.text(1), option.text(2)});
+                   {found->integer(5)})) {
+      shown.options.push_back({option.integer(0), option.text(1), option.text(2)});
     }
-    return built;
+    return shown;
   });
-  CurrentQuestion question = in_play->question;
-  question.time_remaining_sec = seconds_until(in_play->closes_at_ms, now_ms());
-  question.user_selected_option_id = row->optional_integer(5);
+  question.remaining_points_pool = row->integer(4);
+  question.time_remaining_sec = seconds_until(row->optional_integer(5), now_ms());
+  question.user_selected_option_id = row->optional_integer(6);
   question.has_answered = question.user_selected_option_id.has_value();
   return question;
 }
@@ -343,7 +330,8 @@ RoundReview Matches::round_review(const std::string& code, std::int64_t user_id)
   MatchRow match = find_match_for(db_, code, user_id);
   if (!match.participant) throw not_a_participant();
   if (match.status != "round_review") throw review_not_open();
-  auto review = cached(&MatchCache::review, match.id, match.version, [&] {
+  // Like the question, its review is the same for the whole match.
+  auto review = cached(&MatchCache::review, match.id, match.index, [&] {
     auto row = db_.query_one(
         "SELECT c.stem, c.explanation FROM versus_questions q JOIN cards c ON c.id = q.card_id "
         "WHERE q.match_id = ? AND q.order_index = ?",

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +15,7 @@
 
 #include "service/clock.hpp"
 #include "service/storage/database.hpp"
+#include "service/versus/recently_used.hpp"
 #include "service/versus/scoring.hpp"
 
 namespace lumra::service::versus {
@@ -51,15 +51,22 @@ struct QuestionOption {
   std::string body;
 };
 
-// The question in play as a participant sees it: never which option is right.
-struct CurrentQuestion {
+// The question in play as every participant sees it, the same for all of them while it is open;
+// never which option is right.
+struct QuestionShown {
   std::int64_t id = 0;
   std::int64_t order_index = 0;
   std::int64_t difficulty = 0;
   std::int64_t max_points_pool = 0;
-  std::int64_t remaining_points_pool = 0;
   std::string stem;
   std::vector<QuestionOption> options;
+};
+
+// The question in play as one participant sees it now: the shared part, handed to every caller
+// until the next question opens, and what moves while it is open.
+struct CurrentQuestion {
+  std::shared_ptr<const QuestionShown> shown;
+  std::int64_t remaining_points_pool = 0;
   std::int64_t time_remaining_sec = 0;
   bool has_answered = false;
   std::optional<std::int64_t> user_selected_option_id;
@@ -110,29 +117,30 @@ class Matches {
   std::int64_t now_ms() const;
 
  private:
-  // What a whole classroom asks for, built once per version of its match and shared; the
-  // version is read from the match row on every call, so what another instance changed is
-  // never served stale.
+  // What a whole classroom asks for, built once and shared: the match and its standings per
+  // version of the match, the question and its review per question. The version and the
+  // question in play are read from the match row on every call, so what another instance
+  // changed is never served stale.
   template <typename T>
-  struct Versioned {
-    std::int64_t version = -1;
+  struct Built {
+    std::int64_t key = -1;  // the version, or the question's index, it was built for
     std::shared_ptr<const T> value;
   };
-  struct QuestionInPlay;
   struct MatchCache {
-    Versioned<MatchView> view;
-    Versioned<std::vector<Standing>> standings;
-    Versioned<QuestionInPlay> question;
-    Versioned<RoundReview> review;
+    Built<MatchView> view;
+    Built<std::vector<Standing>> standings;
+    Built<QuestionShown> question;
+    Built<RoundReview> review;
   };
   template <typename T, typename Build>
-  std::shared_ptr<const T> cached(Versioned<T> MatchCache::*slot, std::int64_t match_id,
-                                  std::int64_t version, Build build);
+  std::shared_ptr<const T> cached(Built<T> MatchCache::*slot, std::int64_t match_id,
+                                  std::int64_t key, Build build);
 
   storage::Database& db_;
   const Clock& clock_;
   std::mutex cache_mutex_;
-  std::map<std::int64_t, MatchCache> cache_;  // by match id
+  // By match id: far more than are in play at once; finished ones, polled no more, go first.
+  RecentlyUsed<std::int64_t, MatchCache> cache_{256};
 };
 
 // Codes are shown and typed in capitals; a typed code is matched the same way.

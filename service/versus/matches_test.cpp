@@ -100,24 +100,24 @@ TEST_F(VersusMatch, AWholeMatchFromLobbyToPodium) {
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> right_wrong;
   for (std::size_t round = 0; round < rounds.size(); ++round) {
     auto question = matches.current_question(code, ani.id);
-    EXPECT_EQ(question.order_index, static_cast<std::int64_t>(round));
+    EXPECT_EQ(question.shown->order_index, static_cast<std::int64_t>(round));
     EXPECT_EQ(question.time_remaining_sec, kLimit);
-    EXPECT_EQ(question.options.size(), 5u);
-    EXPECT_EQ(question.max_points_pool, points_pool(question.difficulty));
-    EXPECT_EQ(question.remaining_points_pool, question.max_points_pool);
+    EXPECT_EQ(question.shown->options.size(), 5u);
+    EXPECT_EQ(question.shown->max_points_pool, points_pool(question.shown->difficulty));
+    EXPECT_EQ(question.remaining_points_pool, question.shown->max_points_pool);
     EXPECT_FALSE(question.has_answered);
-    std::int64_t pool = question.max_points_pool;
+    std::int64_t pool = question.shown->max_points_pool;
     std::int64_t waited = 0;
     for (const auto& move : rounds[round]) {
       service.clock().advance(seconds(move.after_sec));
       waited += move.after_sec;
-      auto input = answer_of(service, question.id, move.correct);
+      auto input = answer_of(service, question.shown->id, move.correct);
       auto result = matches.answer(code, move.who->id, input);
       EXPECT_EQ(result.is_correct, move.correct) << "round " << round;
       EXPECT_EQ(result.answer_order, move.expected_order) << "round " << round;
       std::int64_t expected_points = 0;
       if (move.correct) {
-        auto payout = pay_correct_answer(question.difficulty, pool, *move.expected_order);
+        auto payout = pay_correct_answer(question.shown->difficulty, pool, *move.expected_order);
         expected_points = payout.points;
         pool = payout.remaining_pool;
       }
@@ -189,12 +189,13 @@ TEST_F(VersusMatch, AnswersThatAreLateDoubledOrNotTheirsAreRefusedAndChangeNothi
 
   matches.start(code);
   auto first = matches.current_question(code, ani.id);
-  ASSERT_EQ(refusal_of([&] { matches.answer(code, ani.id, answer_of(service, first.id, true)); }),
-            "");
+  ASSERT_EQ(
+      refusal_of([&] { matches.answer(code, ani.id, answer_of(service, first.shown->id, true)); }),
+      "");
   auto other_card_option = service.services().database.query_one(
       "SELECT o.id FROM card_options o JOIN versus_questions q ON q.card_id <> o.card_id WHERE "
       "q.id = ? LIMIT 1",
-      {first.id});
+      {first.shown->id});
   struct Case {
     const char* name;
     std::function<void()> call;
@@ -202,23 +203,23 @@ TEST_F(VersusMatch, AnswersThatAreLateDoubledOrNotTheirsAreRefusedAndChangeNothi
   };
   const Case refused_now[] = {
       {"a second answer",
-       [&] { matches.answer(code, ani.id, answer_of(service, first.id, false)); },
+       [&] { matches.answer(code, ani.id, answer_of(service, first.shown->id, false)); },
        "ALREADY_ANSWERED"},
       {"an option of another question",
        [&] {
-         matches.answer(code, budi.id, {first.id, other_card_option->integer(0), 100});
+         matches.answer(code, budi.id, {first.shown->id, other_card_option->integer(0), 100});
        },
        "VALIDATION_ERROR"},
       {"no option",
        [&] {
-         matches.answer(code, budi.id, {first.id, std::nullopt, 100});
+         matches.answer(code, budi.id, {first.shown->id, std::nullopt, 100});
        },
        "VALIDATION_ERROR"},
       {"not a participant",
-       [&] { matches.answer(code, citra.id, answer_of(service, first.id, true)); },
+       [&] { matches.answer(code, citra.id, answer_of(service, first.shown->id, true)); },
        "NOT_A_PARTICIPANT"},
       {"an unknown match",
-       [&] { matches.answer("VS-000000", ani.id, answer_of(service, first.id, true)); },
+       [&] { matches.answer("VS-000000", ani.id, answer_of(service, first.shown->id, true)); },
        "MATCH_NOT_FOUND"},
   };
   for (const auto& c : refused_now) EXPECT_EQ(refusal_of(c.call), c.code) << c.name;
@@ -226,20 +227,23 @@ TEST_F(VersusMatch, AnswersThatAreLateDoubledOrNotTheirsAreRefusedAndChangeNothi
   // The client's figure is only a hint: a claim of 1 ms is late once the service's own clock
   // has reached the deadline.
   service.clock().advance(seconds(kLimit));
-  EXPECT_EQ(refusal_of([&] {
-              matches.answer(code, budi.id, {first.id, option(service, first.id, true), 1});
-            }),
-            "QUESTION_CLOSED");
+  EXPECT_EQ(
+      refusal_of([&] {
+        matches.answer(code, budi.id, {first.shown->id, option(service, first.shown->id, true), 1});
+      }),
+      "QUESTION_CLOSED");
   matches.advance_due();
-  EXPECT_EQ(refusal_of([&] { matches.answer(code, budi.id, answer_of(service, first.id, true)); }),
-            "QUESTION_CLOSED")
+  EXPECT_EQ(
+      refusal_of([&] { matches.answer(code, budi.id, answer_of(service, first.shown->id, true)); }),
+      "QUESTION_CLOSED")
       << "during the review";
   service.clock().advance(seconds(kIntermissionSec));
   matches.advance_due();
   auto second = matches.current_question(code, budi.id);
-  EXPECT_NE(second.id, first.id);
-  EXPECT_EQ(refusal_of([&] { matches.answer(code, budi.id, answer_of(service, first.id, true)); }),
-            "QUESTION_CLOSED")
+  EXPECT_NE(second.shown->id, first.shown->id);
+  EXPECT_EQ(
+      refusal_of([&] { matches.answer(code, budi.id, answer_of(service, first.shown->id, true)); }),
+      "QUESTION_CLOSED")
       << "the previous question";
 
   auto standings = matches.leaderboard(code);
@@ -256,9 +260,9 @@ TEST_F(VersusMatch, EqualScoresShareARankAndALateJoinerPlaysOn) {
   matches.start(code);
   auto question = matches.current_question(code, ani.id);
   service.clock().advance(seconds(1));
-  matches.answer(code, ani.id, answer_of(service, question.id, true));
-  matches.answer(code, budi.id, answer_of(service, question.id, false));
-  matches.answer(code, citra.id, answer_of(service, question.id, false));
+  matches.answer(code, ani.id, answer_of(service, question.shown->id, true));
+  matches.answer(code, budi.id, answer_of(service, question.shown->id, false));
+  matches.answer(code, citra.id, answer_of(service, question.shown->id, false));
 
   // Dedi arrives with the question still open: he may answer it, and is counted from then on.
   service.clock().advance(seconds(2));
@@ -267,7 +271,7 @@ TEST_F(VersusMatch, EqualScoresShareARankAndALateJoinerPlaysOn) {
   auto seen = matches.current_question(code, dedi.id);
   EXPECT_EQ(seen.time_remaining_sec, kLimit - 3);
   EXPECT_FALSE(seen.has_answered);
-  auto late_joiner = matches.answer(code, dedi.id, answer_of(service, question.id, true));
+  auto late_joiner = matches.answer(code, dedi.id, answer_of(service, question.shown->id, true));
   EXPECT_EQ(late_joiner.answer_order, 2);
 
   service.clock().advance(seconds(kLimit));
@@ -326,11 +330,11 @@ TEST_F(VersusMatch, WhatPollersShareFollowsEveryChangeEvenOneMadeByAnotherInstan
       {"the host starts",
        [&] {
          other.start(code);
-         question_id = other.current_question(code, budi.id).id;
+         question_id = other.current_question(code, budi.id).shown->id;
        },
        [&](Matches& on) {
          EXPECT_EQ(on.match(code).status, "in_progress");
-         EXPECT_EQ(on.current_question(code, ani.id).id, question_id);
+         EXPECT_EQ(on.current_question(code, ani.id).shown->id, question_id);
        }},
       {"a correct answer is scored",
        [&] {
@@ -345,7 +349,7 @@ TEST_F(VersusMatch, WhatPollersShareFollowsEveryChangeEvenOneMadeByAnotherInstan
          EXPECT_EQ(row_of(on, budi.id).rank, 2);
          auto seen = on.current_question(code, ani.id);
          EXPECT_TRUE(seen.has_answered);
-         EXPECT_LT(seen.remaining_points_pool, seen.max_points_pool);
+         EXPECT_LT(seen.remaining_points_pool, seen.shown->max_points_pool);
          EXPECT_FALSE(on.current_question(code, budi.id).has_answered) << "only Ani answered";
        }},
       {"a wrong answer is scored",
@@ -373,10 +377,10 @@ TEST_F(VersusMatch, WhatPollersShareFollowsEveryChangeEvenOneMadeByAnotherInstan
        [&](Matches& on) {
          EXPECT_EQ(on.match(code).current_question_index, 1);
          auto next = on.current_question(code, ani.id);
-         EXPECT_NE(next.id, question_id);
-         EXPECT_EQ(next.order_index, 1);
+         EXPECT_NE(next.shown->id, question_id);
+         EXPECT_EQ(next.shown->order_index, 1);
          EXPECT_FALSE(next.has_answered);
-         EXPECT_EQ(next.remaining_points_pool, next.max_points_pool);
+         EXPECT_EQ(next.remaining_points_pool, next.shown->max_points_pool);
          // Its clock started at the review's deadline, a second before this one.
          EXPECT_EQ(next.time_remaining_sec, kLimit - 1);
        }},
@@ -394,6 +398,54 @@ TEST_F(VersusMatch, WhatPollersShareFollowsEveryChangeEvenOneMadeByAnotherInstan
     step.check(matches);
     step.check(other);
   }
+}
+
+// Every answer moves the match's version on, but what is shown of the question in play stays
+// the same until the next one opens: it is built once per question and handed to every poller,
+// while the pool and each participant's own answer are read afresh.
+TEST_F(VersusMatch, WhatIsShownOfAQuestionIsBuiltOnceForItAndSharedAcrossAnswers) {
+  std::string code = create(service, 2);
+  for (Learner* learner : {&ani, &budi, &citra}) matches.join(code, learner->id, "Peserta");
+  matches.start(code);
+  auto opened = matches.current_question(code, ani.id);
+  service.clock().advance(seconds(1));
+  matches.answer(code, ani.id, answer_of(service, opened.shown->id, true));
+  matches.answer(code, budi.id, answer_of(service, opened.shown->id, false));
+
+  for (Learner* learner : {&ani, &budi, &citra}) {
+    auto seen = matches.current_question(code, learner->id);
+    EXPECT_EQ(seen.shown, opened.shown) << "not built again after the answers";
+    EXPECT_LT(seen.remaining_points_pool, opened.remaining_points_pool);
+    EXPECT_EQ(seen.has_answered, learner != &citra);
+  }
+
+  service.clock().advance(seconds(kLimit + kIntermissionSec));
+  matches.advance_due();
+  auto next = matches.current_question(code, ani.id);
+  EXPECT_NE(next.shown, opened.shown);
+  EXPECT_EQ(next.shown->order_index, 1);
+  EXPECT_EQ(next.remaining_points_pool, next.shown->max_points_pool);
+  EXPECT_FALSE(next.has_answered);
+}
+
+// What is built for a match in play stays while many more matches come and go, however many:
+// the matches no one asks about any more are the ones let go.
+TEST_F(VersusMatch, AMatchInPlayKeepsWhatWasBuiltForItWhileManyOthersComeAndGo) {
+  std::string polled = create(service, 1);
+  matches.join(polled, ani.id, "Ani");
+  auto standings = matches.leaderboard(polled);
+  // Far more matches than are kept built at once, each asked about once, while the one in play
+  // is asked about all along.
+  for (int i = 0; i < 600; ++i) {
+    matches.leaderboard(create(service, 1));
+    if (i % 50 == 0) {
+      EXPECT_EQ(matches.leaderboard(polled), standings) << "after " << i;
+    }
+  }
+  EXPECT_EQ(matches.leaderboard(polled), standings);
+  // Changed, it is built afresh.
+  matches.join(polled, budi.id, "Budi");
+  EXPECT_EQ(matches.leaderboard(polled)->size(), 2u);
 }
 
 TEST_F(VersusMatch, OnlyTheBankIsDrawnFromNeverALearnersCollection) {
@@ -514,14 +566,14 @@ TEST(VersusRestart, AMatchResumesWithTheRightTimeLeftAfterARestart) {
     before.services().versus.join(code, ani.id, "Ani");
     before.services().versus.start(code);
     before.clock().advance(seconds(7));
-    question_id = before.services().versus.current_question(code, ani.id).id;
+    question_id = before.services().versus.current_question(code, ani.id).shown->id;
     stopped_at = before.clock().now();
   }
   TestService after{[&](Settings& s) { installation.apply(s); }};
   after.clock().set(stopped_at);
   auto& matches = after.services().versus;
   auto question = matches.current_question(code, participant);
-  EXPECT_EQ(question.id, question_id);
+  EXPECT_EQ(question.shown->id, question_id);
   EXPECT_EQ(question.time_remaining_sec, kLimit - 7);
 
   // Down through the deadline and into the intermission: the schedule the participants saw

@@ -144,7 +144,8 @@ json::object plan_json(const DayPlan& plan, std::int64_t recall_available_now,
 
 json::object session_json(const StartedSession& started) {
   json::array cards;
-  for (const auto& card : started.cards) {
+  for (const auto& shared : started.cards) {
+    const CardView& card = *shared;
     json::array options;
     for (const auto& option : card.options) {
       options.push_back(json::object{{"id", option.id},

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -190,6 +191,77 @@ TEST_F(StudyApi, ReviewInputIsChecked) {
   EXPECT_EQ(ani.post("/study/start", {{"subject_id", japanese}}).message(), "Topik belum dipilih.");
   EXPECT_EQ(ani.start(japanese, topic_id(psikotes, 0)).status, 404);  // a topic of another subject
   EXPECT_EQ(integer(ani.dashboard().at("total_xp")), 0);
+}
+
+// Learners answering at once meet in the same write batches, among answers that are refused
+// before writing (a card outside the session), refused after writing (the same card again under
+// a new id) and resent. Every acknowledged answer is stored once, with its schedule, plan count
+// and XP; nothing of a refused one stays; a resend gets the first receipt.
+TEST_F(StudyApi, AnswersMeetingInOneBatchEachStandOrFallAlone) {
+  constexpr int kLearners = 6;
+  std::int64_t topic = topic_id(japanese, 0);
+  std::int64_t outside = card_at(started(ani.start(japanese, topic_id(japanese, 1))), 0);
+  std::vector<std::unique_ptr<Learner>> learners;
+  for (int i = 0; i < kLearners; ++i) {
+    learners.push_back(
+        std::make_unique<Learner>(service, "serentak" + std::to_string(i) + "@example.com"));
+  }
+  struct Outcome {
+    int acknowledged = 0;
+    std::int64_t xp = 0;
+    std::vector<std::string> failures;
+  };
+  std::vector<Outcome> outcomes(kLearners);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kLearners; ++i) {
+    threads.emplace_back([&, i] {
+      Learner& learner = *learners[static_cast<std::size_t>(i)];
+      Outcome& out = outcomes[static_cast<std::size_t>(i)];
+      auto reply = learner.start(japanese, topic);
+      if (reply.status != 200) return out.failures.push_back("start " + reply.body);
+      auto session = reply.data().as_object();
+      std::int64_t id = integer(session.at("session_id"));
+      for (const auto& card : session.at("cards").as_array()) {
+        std::int64_t card_id = integer(card.at("id"));
+        std::string interaction = next_uuid();
+        auto first = learner.review(id, card_id, 2, 0, interaction);
+        if (first.status != 200) return out.failures.push_back("review " + first.body);
+        ++out.acknowledged;
+        out.xp += integer(first.data().at("xp_earned"));
+        auto again = learner.review(id, card_id, 3, 0, next_uuid());
+        if (again.code() != "CARD_ALREADY_REVIEWED") out.failures.push_back("again " + again.body);
+        auto stranger = learner.review(id, outside, 2, 0, next_uuid());
+        if (stranger.code() != "CARD_NOT_IN_SESSION")
+          out.failures.push_back("outside " + stranger.body);
+        auto resent = learner.review(id, card_id, 0, 0, interaction);
+        if (json::serialize(resent.data()) != json::serialize(first.data())) {
+          out.failures.push_back("resent " + resent.body + " first " + first.body);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  auto& db = service.services().database;
+  for (int i = 0; i < kLearners; ++i) {
+    const Outcome& out = outcomes[static_cast<std::size_t>(i)];
+    Learner& learner = *learners[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(out.failures.empty()) << out.failures.front();
+    EXPECT_GT(out.acknowledged, 0);
+    auto stored = db.query_one(
+        "SELECT COUNT(*), COUNT(DISTINCT interaction_id), COUNT(DISTINCT card_id) FROM reviews "
+        "WHERE user_id = ?",
+        {learner.id});
+    EXPECT_EQ(stored->integer(0), out.acknowledged) << i;
+    EXPECT_EQ(stored->integer(1), out.acknowledged) << i;
+    EXPECT_EQ(stored->integer(2), out.acknowledged) << i;
+    auto progress = db.query_one(
+        "SELECT COUNT(*), MAX(repetitions) FROM card_progress WHERE user_id = ?", {learner.id});
+    EXPECT_EQ(progress->integer(0), out.acknowledged) << i;
+    EXPECT_EQ(progress->integer(1), 1) << i;
+    EXPECT_EQ(integer(learner.plan(japanese).at("new").at("completed")), out.acknowledged) << i;
+    EXPECT_EQ(integer(learner.dashboard().at("total_xp")), out.xp) << i;
+  }
 }
 
 TEST_F(StudyApi, PracticeIsGradedByOptionAndRefusesReveal) {

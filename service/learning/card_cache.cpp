@@ -55,10 +55,10 @@ std::unordered_map<std::int64_t, CardCache::Loaded> CardCache::load(
   return loaded;
 }
 
-std::vector<CardView> CardCache::cards(const std::vector<std::int64_t>& ids) {
+std::vector<SharedCard> CardCache::cards(const std::vector<std::int64_t>& ids) {
   // The version is read before the cards: cards read after it are at least as new as it says.
   const std::int64_t version = current_version();
-  std::unordered_map<std::int64_t, std::shared_ptr<const CardView>> found;
+  std::unordered_map<std::int64_t, SharedCard> found;
   std::vector<std::int64_t> missing;
   {
     std::shared_lock lock(mutex_);
@@ -85,11 +85,11 @@ std::vector<CardView> CardCache::cards(const std::vector<std::int64_t>& ids) {
       found[id] = std::move(entry.card);
     }
   }
-  std::vector<CardView> out;
+  std::vector<SharedCard> out;
   out.reserve(ids.size());
   for (std::int64_t id : ids) {
     auto card = found.find(id);
-    if (card != found.end()) out.push_back(*card->second);
+    if (card != found.end()) out.push_back(card->second);
   }
   return out;
 }

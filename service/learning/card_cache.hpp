@@ -41,19 +41,22 @@ struct CardView {
   std::vector<OptionView> options;
 };
 
+// Cards are never changed once read, so sessions share them instead of copying their texts.
+using SharedCard = std::shared_ptr<const CardView>;
+
 class CardCache {
  public:
   explicit CardCache(storage::Database& database) : db_(database) {}
 
   // The cards of `ids` that exist, in the order given.
-  std::vector<CardView> cards(const std::vector<std::int64_t>& ids);
+  std::vector<SharedCard> cards(const std::vector<std::int64_t>& ids);
 
   // Raises the bank's content version; call inside the transaction that changes the bank.
   static void bank_changed(storage::Database& database);
 
  private:
   struct Loaded {
-    std::shared_ptr<const CardView> card;
+    SharedCard card;
     bool shared = false;  // a bank card, the same for every learner
   };
   std::int64_t current_version();
@@ -62,7 +65,7 @@ class CardCache {
   storage::Database& db_;
   std::shared_mutex mutex_;
   std::int64_t version_ = -1;
-  std::unordered_map<std::int64_t, std::shared_ptr<const CardView>> bank_;
+  std::unordered_map<std::int64_t, SharedCard> bank_;
 };
 
 }  // namespace lumra::service::learning

@@ -8,23 +8,25 @@
 
 namespace lumra::service::learning {
 
-StartedSession StudySessions::start_topic(std::int64_t user_id, std::int64_t subject_id, std::int64_t topic_id) {
+StartedSession StudySessions::start_topic(std::int64_t user_id, std::int64_t subject_id,
+                                          std::int64_t topic_id) {
   if (!content_.subject(subject_id)) throw subject_not_found();
   auto topic = content_.topic_for(user_id, topic_id);
   if (!topic || topic->subject_id != subject_id) throw topic_not_found();
   std::int64_t now = calendar_.now();
   // A learner's own collection is studied whole: the day's plan limits only the bank.
-  std::int64_t allowance = content_.is_collection(topic_id) ? static_cast<std::int64_t>(kSessionCards)
-                                                            : plans_.today(user_id, subject_id).new_allowance();
+  std::int64_t allowance = content_.is_collection(topic_id)
+                               ? static_cast<std::int64_t>(kSessionCards)
+                               : plans_.today(user_id, subject_id).new_allowance();
 
   std::vector<Candidate> candidates;
-  for (const auto& row : db_.query(
-           "SELECT c.id, c.family, c.position, p.due_at FROM cards c "
-           "LEFT JOIN card_progress p ON p.card_id = c.id AND p.user_id = ? "
-           "WHERE c.topic_id = ? AND c.retired = 0 AND (p.card_id IS NULL OR p.due_at <= ?)",
-           {user_id, topic_id, now})) {
-    candidates.push_back({row.integer(0), row.text(1), !row.is_null(3), row.optional_integer(3).value_or(0),
-                          row.integer(2)});
+  for (const auto& row :
+       db_.query("SELECT c.id, c.family, c.position, p.due_at FROM cards c "
+                 "LEFT JOIN card_progress p ON p.card_id = c.id AND p.user_id = ? "
+                 "WHERE c.topic_id = ? AND c.retired = 0 AND (p.card_id IS NULL OR p.due_at <= ?)",
+                 {user_id, topic_id, now})) {
+    candidates.push_back({row.integer(0), row.text(1), !row.is_null(3),
+                          row.optional_integer(3).value_or(0), row.integer(2)});
   }
   std::map<std::int64_t, bool> is_due;
   for (const auto& c : candidates) is_due[c.card_id] = c.due;
@@ -32,17 +34,19 @@ StartedSession StudySessions::start_topic(std::int64_t user_id, std::int64_t sub
   std::vector<std::int64_t> ordered;
   if (topic->study_mode == "latihan") {
     std::map<std::string, FamilyRecord> families;
-    for (const auto& row : db_.query(
-             "SELECT family, attempts, correct, slow_correct FROM family_stats WHERE user_id = ? AND topic_id = ?",
-             {user_id, topic_id})) {
+    for (const auto& row : db_.query("SELECT family, attempts, correct, slow_correct FROM "
+                                     "family_stats WHERE user_id = ? AND topic_id = ?",
+                                     {user_id, topic_id})) {
       families[row.text(0)] = {row.integer(1), row.integer(2), row.integer(3)};
     }
     ordered = pick_by_weakness(candidates, families, candidates.size());
   } else {
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-      if (a.due != b.due) return a.due;
-      return a.due ? std::tie(a.due_at, a.card_id) < std::tie(b.due_at, b.card_id) : a.position < b.position;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                       if (a.due != b.due) return a.due;
+                       return a.due ? std::tie(a.due_at, a.card_id) < std::tie(b.due_at, b.card_id)
+                                    : a.position < b.position;
+                     });
     for (const auto& c : candidates) ordered.push_back(c.card_id);
   }
   std::vector<std::int64_t> picked;
@@ -62,8 +66,10 @@ StartedSession StudySessions::start_recall(std::int64_t user_id, std::int64_t su
   if (!subject) throw subject_not_found();
   std::vector<std::int64_t> picked;
   for (const auto& row : db_.query(
-           "SELECT p.card_id FROM card_progress p JOIN cards c ON c.id = p.card_id JOIN topics t ON t.id = c.topic_id "
-           "WHERE p.user_id = ? AND p.subject_id = ? AND p.due_at <= ? AND c.retired = 0 AND t.retired = 0 "
+           "SELECT p.card_id FROM card_progress p JOIN cards c ON c.id = p.card_id JOIN topics t "
+           "ON t.id = c.topic_id "
+           "WHERE p.user_id = ? AND p.subject_id = ? AND p.due_at <= ? AND c.retired = 0 AND "
+           "t.retired = 0 "
            "ORDER BY p.due_at, p.card_id LIMIT ?",
            {user_id, subject_id, calendar_.now(), static_cast<std::int64_t>(kSessionCards)})) {
     picked.push_back(row.integer(0));
@@ -74,8 +80,9 @@ StartedSession StudySessions::start_recall(std::int64_t user_id, std::int64_t su
 StartedSession StudySessions::start_quality_check(std::int64_t user_id, std::int64_t topic_id,
                                                   std::int64_t card_count, bool force_new,
                                                   const std::string& start_request_id) {
-  auto existing = db_.query_one("SELECT id FROM study_sessions WHERE user_id = ? AND start_request_id = ?",
-                                {user_id, start_request_id});
+  auto existing =
+      db_.query_one("SELECT id FROM study_sessions WHERE user_id = ? AND start_request_id = ?",
+                    {user_id, start_request_id});
   if (existing) {
     auto session = find(user_id, existing->integer(0));
     if (!session || session->topic_id != topic_id) {
@@ -88,16 +95,18 @@ StartedSession StudySessions::start_quality_check(std::int64_t user_id, std::int
   std::int64_t after = 0;
   if (!force_new) {
     auto last = db_.query_one(
-        "SELECT MAX(c.position) FROM study_sessions s JOIN study_session_cards sc ON sc.session_id = s.id "
-        "JOIN cards c ON c.id = sc.card_id WHERE s.user_id = ? AND s.topic_id = ? AND s.session_type = 'admin_qa'",
+        "SELECT MAX(c.position) FROM study_sessions s JOIN study_session_cards sc ON sc.session_id "
+        "= s.id "
+        "JOIN cards c ON c.id = sc.card_id WHERE s.user_id = ? AND s.topic_id = ? AND "
+        "s.session_type = 'admin_qa'",
         {user_id, topic_id});
     after = last && !last->is_null(0) ? last->integer(0) : 0;
   }
   auto pick = [&](std::int64_t from) {
     std::vector<std::int64_t> ids;
-    for (const auto& row : db_.query(
-             "SELECT id FROM cards WHERE topic_id = ? AND retired = 0 AND position > ? ORDER BY position LIMIT ?",
-             {topic_id, from, card_count})) {
+    for (const auto& row : db_.query("SELECT id FROM cards WHERE topic_id = ? AND retired = 0 AND "
+                                     "position > ? ORDER BY position LIMIT ?",
+                                     {topic_id, from, card_count})) {
       ids.push_back(row.integer(0));
     }
     return ids;
@@ -117,11 +126,12 @@ StartedSession StudySessions::create(Session session, const std::vector<std::int
                                      const std::optional<std::string>& start_request_id) {
   db_.transaction([&] {
     session.id = db_.query_one(
-                         "INSERT INTO study_sessions (user_id, subject_id, topic_id, session_type, study_mode, "
-                         "start_request_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                         {session.user_id, session.subject_id, storage::nullable(session.topic_id),
-                          session.session_type, session.study_mode, storage::nullable(start_request_id),
-                          calendar_.now()})
+                        "INSERT INTO study_sessions (user_id, subject_id, topic_id, session_type, "
+                        "study_mode, "
+                        "start_request_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                        {session.user_id, session.subject_id, storage::nullable(session.topic_id),
+                         session.session_type, session.study_mode,
+                         storage::nullable(start_request_id), calendar_.now()})
                      ->integer(0);
     if (card_ids.empty()) return;
     // One statement for all cards: a start is the heaviest write a learner makes.
@@ -138,7 +148,7 @@ StartedSession StudySessions::create(Session session, const std::vector<std::int
   return {session, cards_.cards(card_ids)};
 }
 
-std::vector<CardView> StudySessions::cards_of(std::int64_t session_id) {
+std::vector<SharedCard> StudySessions::cards_of(std::int64_t session_id) {
   std::vector<std::int64_t> ids;
   for (const auto& row :
        db_.query("SELECT card_id FROM study_session_cards WHERE session_id = ? ORDER BY position",
@@ -154,13 +164,14 @@ std::optional<Session> StudySessions::find(std::int64_t user_id, std::int64_t se
       "WHERE id = ? AND user_id = ?",
       {session_id, user_id});
   if (!row) return std::nullopt;
-  return Session{row->integer(0), row->integer(1), row->integer(2), row->optional_integer(3), row->text(4),
-                 row->text(5)};
+  return Session{row->integer(0),          row->integer(1), row->integer(2),
+                 row->optional_integer(3), row->text(4),    row->text(5)};
 }
 
 bool StudySessions::holds(std::int64_t session_id, std::int64_t card_id) {
-  return db_.query_one("SELECT 1 FROM study_session_cards WHERE session_id = ? AND card_id = ?",
-                       {session_id, card_id})
+  return db_
+      .query_one("SELECT 1 FROM study_session_cards WHERE session_id = ? AND card_id = ?",
+                 {session_id, card_id})
       .has_value();
 }
 

@@ -34,7 +34,7 @@ struct Session {
 
 struct StartedSession {
   Session session;
-  std::vector<CardView> cards;
+  std::vector<SharedCard> cards;
 };
 
 class StudySessions {
@@ -50,8 +50,9 @@ class StudySessions {
   StartedSession start_recall(std::int64_t user_id, std::int64_t subject_id);
   // The topic's cards in order, continuing after those of the administrator's earlier
   // checks unless `force_new`; the same `start_request_id` returns the same session.
-  StartedSession start_quality_check(std::int64_t user_id, std::int64_t topic_id, std::int64_t card_count,
-                                     bool force_new, const std::string& start_request_id);
+  StartedSession start_quality_check(std::int64_t user_id, std::int64_t topic_id,
+                                     std::int64_t card_count, bool force_new,
+                                     const std::string& start_request_id);
 
   // The learner's own session only; someone else's is not found.
   std::optional<Session> find(std::int64_t user_id, std::int64_t session_id);
@@ -65,7 +66,7 @@ class StudySessions {
  private:
   StartedSession create(Session session, const std::vector<std::int64_t>& card_ids,
                         const std::optional<std::string>& start_request_id = std::nullopt);
-  std::vector<CardView> cards_of(std::int64_t session_id);
+  std::vector<SharedCard> cards_of(std::int64_t session_id);
 
   storage::Database& db_;
   const Calendar& calendar_;

@@ -1,5 +1,6 @@
 #include "service/server/http_server.hpp"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <boost/beast/core.hpp>
@@ -308,6 +309,16 @@ std::size_t default_max_connections() {
   auto available = static_cast<std::size_t>(limit.rlim_cur);
   return std::clamp<std::size_t>(available > kKeptBack ? available - kKeptBack : 0, 16, 100000);
 }
+
+// Every request allocates and frees on whichever pool thread serves it. By default the
+// allocator hands a thread arena's free top back to the kernel as soon as it passes 128 KiB, so
+// the same memory went back and forth at almost every request, each time flushing the address
+// space's TLB on every core. Up to 8 MiB of free top per arena now stays for the next request,
+// and blocks below 1 MiB come from the arenas rather than a mapping of their own.
+void keep_freed_memory_for_reuse() {
+  ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
 }  // namespace
 
 HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log,
@@ -326,7 +337,9 @@ HttpServer::HttpServer(const Router& router, ssl::context& tls, AccessLog& log,
                                                : default_max_connections()),
       acceptor_(asio::make_strand(io_)),
       accept_retry_(acceptor_.get_executor()),
-      accept_backoff_(kFirstAcceptPause) {}
+      accept_backoff_(kFirstAcceptPause) {
+  keep_freed_memory_for_reuse();
+}
 
 HttpServer::~HttpServer() {
   shutdown();

@@ -1,8 +1,8 @@
 #include "service/storage/sqlite_database.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,11 +49,12 @@ class SqliteDatabase::Connection {
   }
 
   sqlite3_stmt* prepare(std::string_view sql) {
-    auto found = statements.find(std::string(sql));
+    // Looked up by the text as given: the hot statements are found without building a string.
+    auto found = statements.find(sql);
     if (found != statements.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                                nullptr);
+    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK) raise(rc);
     statements.emplace(std::string(sql), statement);
     return statement;
@@ -81,8 +82,8 @@ class SqliteDatabase::Connection {
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
               return sqlite3_bind_int64(statement, index, value);
             } else {
-              return sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
-                                       SQLITE_TRANSIENT);
+              return sqlite3_bind_text(statement, index, value.data(),
+                                       static_cast<int>(value.size()), SQLITE_TRANSIENT);
             }
           },
           params[i]);
@@ -114,8 +115,14 @@ class SqliteDatabase::Connection {
     }
   }
 
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
   sqlite3* db;
-  std::unordered_map<std::string, sqlite3_stmt*> statements;
+  std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements;
 };
 
 namespace {
@@ -170,7 +177,8 @@ SqliteDatabase::~SqliteDatabase() = default;
 
 std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::open_connection() {
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto connection = std::make_unique<Connection>(handle);
   if (rc != SQLITE_OK) connection->raise(rc);
   sqlite3_busy_timeout(handle, 5000);
@@ -217,7 +225,8 @@ std::int64_t SqliteDatabase::execute(std::string_view sql, const std::vector<Val
 
 // A write outside a transaction still queues with the others, so no thread of this process
 // ever waits for the write lock in SQLite's sleeping busy handler.
-void SqliteDatabase::run_statement(std::string_view sql, const std::function<void(Connection&)>& step) {
+void SqliteDatabase::run_statement(std::string_view sql,
+                                   const std::function<void(Connection&)>& step) {
   {
     Lease connection(*this);
     if (joined(this) || connection->read_only(sql)) return step(*connection);
@@ -232,10 +241,14 @@ namespace {
 constexpr std::size_t kMaxBatch = 64;
 }  // namespace
 
+// A caller's place in the write queue. Each waits on its own signal, so a finished batch wakes
+// only its own callers and the one caller that writes next, not every waiting thread.
 struct SqliteDatabase::QueuedWork {
+  explicit QueuedWork(const std::function<void()>& w) : work(&w) {}
   const std::function<void()>* work;
   std::exception_ptr error;
   bool done = false;
+  std::condition_variable wake;
 };
 
 void SqliteDatabase::transaction(const std::function<void()>& work) {
@@ -243,15 +256,17 @@ void SqliteDatabase::transaction(const std::function<void()>& work) {
     work();
     return;
   }
-  QueuedWork mine{&work, nullptr, false};
+  QueuedWork mine(work);
   std::unique_lock lock(write_mutex_);
   write_queue_.push_back(&mine);
-  written_.wait(lock, [&] { return mine.done || !writing_; });
+  // The first in line writes when no batch is being written; the others wait to be carried.
+  mine.wake.wait(lock, [&] { return mine.done || (!writing_ && write_queue_.front() == &mine); });
   if (!mine.done) {
     // This thread writes the next batch: its own work and whatever queued behind it.
     writing_ = true;
     const std::size_t count = std::min(write_queue_.size(), kMaxBatch);
-    std::vector<QueuedWork*> batch(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
+    std::vector<QueuedWork*> batch(write_queue_.begin(),
+                                   write_queue_.begin() + std::ptrdiff_t(count));
     write_queue_.erase(write_queue_.begin(), write_queue_.begin() + std::ptrdiff_t(count));
     lock.unlock();
     try {
@@ -260,9 +275,13 @@ void SqliteDatabase::transaction(const std::function<void()>& work) {
       for (QueuedWork* queued : batch) queued->error = std::current_exception();
     }
     lock.lock();
-    for (QueuedWork* queued : batch) queued->done = true;
     writing_ = false;
-    written_.notify_all();
+    // Signalled under the lock: a waiter's signal lives on its stack, gone once it returns.
+    for (QueuedWork* queued : batch) {
+      queued->done = true;
+      if (queued != &mine) queued->wake.notify_one();
+    }
+    if (!write_queue_.empty()) write_queue_.front()->wake.notify_one();
   }
   if (mine.error) std::rethrow_exception(mine.error);
 }

@@ -51,7 +51,6 @@ class SqliteDatabase final : public Database {
   std::vector<std::unique_ptr<Connection>> idle_;
 
   std::mutex write_mutex_;
-  std::condition_variable written_;
   std::deque<QueuedWork*> write_queue_;
   bool writing_ = false;
 };

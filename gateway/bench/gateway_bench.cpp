@@ -135,8 +135,10 @@ double direct_call(lumra::network::GatewayState& state, const std::string& url, 
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-void compare(const char* label, const std::string& url, int rounds, BareCurl& bare,
-             DispatchedCall& call, lumra::network::GatewayState& state) {
+// `goal` follows the bridge path's ratio: the goal is set for large answers only, where the
+// bytes rather than the fixed cost of a call decide it.
+void compare(const char* label, const char* goal, const std::string& url, int rounds,
+             BareCurl& bare, DispatchedCall& call, lumra::network::GatewayState& state) {
   bool ok = true;
   for (int i = 0; i < 10; ++i) {  // warm connections, allocator and caches on all sides
     bare.get(url);
@@ -202,8 +204,8 @@ void compare(const char* label, const std::string& url, int rounds, BareCurl& ba
               direct_median / bare_median, median(direct_ratios), failures);
   std::printf(
       "  through the window bridge's path (JSON in, JSON with the body as raw bytes out): %.1f us, "
-      "median of paired ratios %.3f   goal <= 1.5\n",
-      median(framed_times), median(framed_ratios));
+      "median of paired ratios %.3f%s\n",
+      median(framed_times), median(framed_ratios), goal);
 }
 
 }  // namespace
@@ -265,8 +267,9 @@ int main() {
         "%.1f us until a waiting thread is up\n",
         median(replied), median(woken));
   }
-  compare("1 KiB", server.api_base() + "/bench/1k", 600, bare, call, **direct_state);
-  compare("1 MiB", server.api_base() + "/bench/1m", 90, bare, call, **direct_state);
+  compare("1 KiB", "", server.api_base() + "/bench/1k", 600, bare, call, **direct_state);
+  compare("1 MiB", "   goal <= 1.5", server.api_base() + "/bench/1m", 90, bare, call,
+          **direct_state);
 
   // 200 at once: every call on its own thread of a pool, straight into api_request.
   {

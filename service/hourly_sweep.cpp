@@ -1,7 +1,5 @@
 #include "service/hourly_sweep.hpp"
 
-#include <chrono>
-
 #include "service/storage/background_lease.hpp"
 
 namespace lumra::service {
@@ -12,34 +10,10 @@ constexpr auto kInterval = std::chrono::hours(1);
 constexpr auto kLease = kInterval - std::chrono::minutes(5);
 }  // namespace
 
-void HourlySweep::start() {
-  std::lock_guard lock(mutex_);
-  if (thread_.joinable()) return;
-  stopping_ = false;
-  thread_ = std::thread([this] { run(); });
-}
-
-void HourlySweep::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
-
-void HourlySweep::run() {
-  for (;;) {
-    sweep();
-    std::unique_lock lock(mutex_);
-    if (changed_.wait_for(lock, kInterval, [this] { return stopping_; })) return;
-  }
-}
-
-void HourlySweep::sweep() {
+std::chrono::milliseconds HourlySweep::sweep() {
   try {
     storage::BackgroundLease lease(database_, "hourly-sweep", instance_id_);
-    if (!lease.claim(clock_.unix_now(), kLease)) return;
+    if (!lease.claim(clock_.unix_now(), kLease)) return kInterval;
     if (int erased = services_.deletion.purge_due(); erased > 0) {
       report_("akun dihapus setelah masa tunggu: " + std::to_string(erased));
     }
@@ -51,6 +25,7 @@ void HourlySweep::sweep() {
     // Storage out of reach (locked, full): the next hour tries again.
     report_(std::string("galat saat pembersihan berkala: ") + error.what());
   }
+  return kInterval;
 }
 
 }  // namespace lumra::service

@@ -4,13 +4,11 @@
 // that gets the lease sweeps for all.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "service/api/services.hpp"
+#include "service/background_loop.hpp"
 #include "service/clock.hpp"
 #include "service/storage/database.hpp"
 
@@ -25,24 +23,19 @@ class HourlySweep {
         clock_(clock),
         instance_id_(std::move(instance_id)),
         report_(std::move(report)) {}
-  ~HourlySweep() { stop(); }
 
-  void start();  // sweeps at once, then every hour
-  void stop();   // wakes the waiting thread; a sweep under way finishes first
+  void start() { loop_.start(); }  // sweeps at once, then every hour
+  void stop() { loop_.stop(); }    // a sweep under way finishes first
 
  private:
-  void run();
-  void sweep();
+  std::chrono::milliseconds sweep();
 
   storage::Database& database_;
   api::Services& services_;
   const Clock& clock_;
   std::string instance_id_;
   std::function<void(const std::string&)> report_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stopping_ = false;
-  std::thread thread_;
+  BackgroundLoop loop_{[this] { return sweep(); }};  // last: its thread uses the members above
 };
 
 }  // namespace lumra::service

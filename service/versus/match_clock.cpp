@@ -11,37 +11,18 @@ constexpr std::chrono::milliseconds kLongestSleep{1000};
 constexpr std::chrono::milliseconds kShortestSleep{5};
 }  // namespace
 
-void MatchClock::start() {
-  std::lock_guard lock(mutex_);
-  if (thread_.joinable()) return;
-  stopping_ = false;
-  thread_ = std::thread([this] { run(); });
-}
-
-void MatchClock::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
-
-void MatchClock::run() {
-  for (;;) {
-    auto sleep = kLongestSleep;
-    try {
-      if (auto next = matches_.advance_due()) {
-        auto until = std::chrono::milliseconds(*next - matches_.now_ms());
-        sleep = std::clamp(until, kShortestSleep, kLongestSleep);
-      }
-    } catch (const std::exception& error) {
-      // Storage out of reach (locked, full): try again on the next round.
-      report_(std::string("galat jam pertandingan versus: ") + error.what());
+// Sleeps until the next deadline it knows of, within bounds.
+std::chrono::milliseconds MatchClock::move_due_matches() {
+  try {
+    if (auto next = matches_.advance_due()) {
+      auto until = std::chrono::milliseconds(*next - matches_.now_ms());
+      return std::clamp(until, kShortestSleep, kLongestSleep);
     }
-    std::unique_lock lock(mutex_);
-    if (changed_.wait_for(lock, sleep, [this] { return stopping_; })) return;
+  } catch (const std::exception& error) {
+    // Storage out of reach (locked, full): try again on the next round.
+    report_(std::string("galat jam pertandingan versus: ") + error.what());
   }
+  return kLongestSleep;
 }
 
 }  // namespace lumra::service::versus

@@ -4,12 +4,11 @@
 // match rows decide which of them actually moves a given match.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "service/background_loop.hpp"
 #include "service/versus/matches.hpp"
 
 namespace lumra::service::versus {
@@ -18,20 +17,16 @@ class MatchClock {
  public:
   MatchClock(Matches& matches, std::function<void(const std::string&)> report)
       : matches_(matches), report_(std::move(report)) {}
-  ~MatchClock() { stop(); }
 
-  void start();
-  void stop();
+  void start() { loop_.start(); }
+  void stop() { loop_.stop(); }
 
  private:
-  void run();
+  std::chrono::milliseconds move_due_matches();
 
   Matches& matches_;
   std::function<void(const std::string&)> report_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stopping_ = false;
-  std::thread thread_;
+  BackgroundLoop loop_{[this] { return move_due_matches(); }};  // last: its thread uses the others
 };
 
 }  // namespace lumra::service::versus

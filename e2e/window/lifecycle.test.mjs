@@ -17,7 +17,17 @@ before(() => {
   assert.ok(desktopBinary, "LUMRA_DESKTOP_BIN names lumra-desktop");
   startWindowManager();
 });
-after(() => stopWindowManager());
+// Every test's private home, removed once the file is done.
+const homes = [];
+function freshHome() {
+  const home = privateEnv();
+  homes.push(home.root);
+  return home;
+}
+after(() => {
+  stopWindowManager();
+  for (const root of homes) fs.rmSync(root, { recursive: true, force: true });
+});
 
 function assertSetupFailure({ code, signal, stderr }) {
   assert.equal(signal, null);
@@ -48,7 +58,7 @@ const programOutput = (stderr) =>
   stderr.split("\n").filter((line) => line.trim() && !/accessibility bus|a11y bus/.test(line));
 
 test("closing the window ends the program with status 0 and leaves no process behind", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   const run = launch(home.env);
   const { exit, tree } = await closeWindow(run);
   assert.equal(exit.signal, null);
@@ -59,7 +69,7 @@ test("closing the window ends the program with status 0 and leaves no process be
 });
 
 test("an unusable data folder ends start-up with status 101 and the setup text", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   // The data home is a file, so the data folder cannot be created under it, even by root.
   const blocker = path.join(home.root, "not-a-folder");
   fs.writeFileSync(blocker, "");
@@ -73,7 +83,7 @@ test("a failing random generator ends start-up with status 101 and the fatal tex
   const failingRandom = process.env.LUMRA_FAILING_RANDOM_LIB;
   assert.ok(failingRandom && fs.existsSync(failingRandom),
     `the failing random generator (${failingRandom ?? "LUMRA_FAILING_RANDOM_LIB unset"}) is not built: build the lumra_failing_random target`);
-  const home = privateEnv();
+  const home = freshHome();
   const run = launch({ ...home.env, LD_PRELOAD: failingRandom });
   const { code, signal, stderr } = await run.exited;
   assert.equal(signal, null);
@@ -84,7 +94,7 @@ test("a failing random generator ends start-up with status 101 and the fatal tex
 });
 
 test("an undeletable .cookies ends start-up with status 101 and the setup text", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   fs.mkdirSync(path.join(home.dataDir, ".cookies"), { recursive: true });
   fs.writeFileSync(path.join(home.dataDir, ".cookies", "held"), "x");
   const run = launch(home.env);
@@ -93,7 +103,7 @@ test("an undeletable .cookies ends start-up with status 101 and the setup text",
 });
 
 test("a read-only leftover .cookies is deleted and the program starts", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   fs.mkdirSync(home.dataDir, { recursive: true });
   const cookies = path.join(home.dataDir, ".cookies");
   fs.writeFileSync(cookies, "lumra_refresh=old");
@@ -105,7 +115,7 @@ test("a read-only leftover .cookies is deleted and the program starts", async ()
 });
 
 test("a right-click on the page opens none of WebKit's own menu (reload, new window, download)", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   const run = launch(home.env);
   const id = await waitFor(() => lumraWindow(run.child.pid), { what: "the Lumra window" });
   await waitFor(() => processTree(run.child.pid).some((pid) => path.basename(commandOf(pid)) === "WebKitWebProcess"),
@@ -124,7 +134,7 @@ test("a right-click on the page opens none of WebKit's own menu (reload, new win
 });
 
 test("the page's local storage survives a restart", async () => {
-  const home = privateEnv();
+  const home = freshHome();
   for (const round of ["write", "read"]) {
     const driver = await WebDriver.start(home.env);
     try {
